@@ -1,0 +1,239 @@
+#include "verdanapi.h"
+
+#include "answer.h"
+#include "buildconfig.h"
+#include "charset.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace {
+
+// Tells a guarded run that its operation has ended, whichever way.
+class Completion : public QObject {
+    Q_OBJECT
+signals:
+    void done();
+};
+
+template <typename T> struct GuardState {
+    std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+    std::exception_ptr error;
+    bool finished = false;
+    Completion completion;
+};
+
+// Runs the operation to its end even when nobody waits for it any more.
+template <typename T>
+QCoro::Task<> runToEnd(std::function<QCoro::Task<T>()> operation,
+                       std::shared_ptr<GuardState<T>> state) {
+    try {
+        if constexpr (std::is_void_v<T>)
+            co_await operation();
+        else
+            state->value.emplace(co_await operation());
+    } catch (...) {
+        state->error = std::current_exception();
+    }
+    state->finished = true;
+    emit state->completion.done();
+}
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+bool followsRedirect(const QByteArray &method, int status) {
+    if (method == "GET")
+        return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return status == 303;
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(443) == b.port(443);
+}
+
+constexpr int maxRedirects = 5;
+
+} // namespace
+
+VerdanApi::VerdanApi(std::unique_ptr<CredentialStore> storage, QObject *parent)
+    : VerdanApi(std::move(storage), Options{}, parent) {}
+
+VerdanApi::VerdanApi(std::unique_ptr<CredentialStore> storage, Options options, QObject *parent)
+    : QObject(parent), storage_(std::move(storage)),
+      username_(QString::fromLatin1(buildconfig::defaultUsername)),
+      baseUrl_(options.baseUrl.isEmpty() ? QUrl(QString::fromLatin1(buildconfig::serviceBaseUrl))
+                                         : options.baseUrl),
+      limit_(options.limit), tls_(QSslConfiguration::defaultConfiguration()) {
+    if (!options.extraCaCertificates.isEmpty())
+        tls_.addCaCertificates(options.extraCaCertificates);
+}
+
+VerdanApi::~VerdanApi() = default;
+
+VerdanApi::Headers VerdanApi::headers(bool json) const {
+    Headers result;
+    result.emplace_back("Authorization", "Basic " + (username_ + u':' + password_).toUtf8().toBase64());
+    if (token_)
+        result.emplace_back("X-Verdan-Token", token_->toUtf8());
+    if (json)
+        result.emplace_back("content-type", "application/json");
+    return result;
+}
+
+template <typename T>
+QCoro::Task<T> VerdanApi::guard(std::function<QCoro::Task<T>()> operation) {
+    auto state = std::make_shared<GuardState<T>>();
+    {
+        auto running = runToEnd<T>(std::move(operation), state);
+        Q_UNUSED(running) // detached: it finishes on its own after a timeout
+    }
+    if (!state->finished) {
+        auto signalled = co_await qCoro(&state->completion, &Completion::done, limit_);
+        if (!signalled)
+            throw VerdanException::connection();
+    }
+    if (state->error) {
+        try {
+            std::rethrow_exception(state->error);
+        } catch (const VerdanException &) {
+            throw;
+        } catch (...) {
+            throw VerdanException::connection();
+        }
+    }
+    if constexpr (!std::is_void_v<T>)
+        co_return std::move(*state->value);
+}
+
+QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray body, bool json) {
+    QUrl url = baseUrl_;
+    url.setPath(path, QUrl::TolerantMode);
+
+    for (int followed = 0;; ++followed) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        request.setSslConfiguration(tls_);
+        // Credentials go to the service's own origin only.
+        const bool toService = sameOrigin(url, baseUrl_);
+        for (const auto &[name, value] : headers(json)) {
+            if (toService || name == "content-type")
+                request.setRawHeader(name, value);
+        }
+
+        QNetworkReply *raw = nullptr;
+        if (method == "GET")
+            raw = client_.get(request);
+        else if (body.isEmpty())
+            raw = client_.sendCustomRequest(request, method);
+        else
+            raw = client_.post(request, body);
+        std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+        co_await qCoro(raw).waitForFinished();
+
+        const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statusAttribute.isValid())
+            throw std::runtime_error("no answer");
+
+        Answer answer;
+        answer.status = statusAttribute.toInt();
+        for (const auto &[name, value] : reply->rawHeaderPairs())
+            answer.headers.insert(name.toLower(), value);
+
+        if (!followsRedirect(method, answer.status)) {
+            answer.body = reply->readAll();
+            co_return answer;
+        }
+        if (followed == maxRedirects)
+            throw std::runtime_error("too many redirects");
+        const QUrl location =
+            QUrl::fromEncoded(answer.headers.value("location").trimmed(), QUrl::StrictMode);
+        if (!location.isValid() || location.isEmpty())
+            throw std::runtime_error("redirect without a location");
+        url = url.resolved(location);
+        if (url.scheme() != u"https")
+            throw std::runtime_error("redirect away from https");
+        if (answer.status == 303 && method != "GET") {
+            method = "GET";
+            body.clear();
+            json = false;
+        }
+    }
+}
+
+std::optional<nlohmann::json> VerdanApi::decode(const Answer &answer) {
+    if (answer.status == 401) {
+        const QByteArray challenge = answer.headers.value("www-authenticate");
+        if (challenge.toLower().startsWith("basic"))
+            throw VerdanException(QStringLiteral("Wrong App Verdan username or password."), false,
+                                  true);
+    }
+
+    std::optional<nlohmann::json> document;
+    const auto contentType = answer.headers.constFind("content-type");
+    const auto text = bodyText(contentType == answer.headers.cend()
+                                   ? std::nullopt
+                                   : std::optional<QByteArray>(*contentType),
+                               answer.body);
+    if (text) {
+        auto parsed = nlohmann::json::parse(*text, nullptr, false);
+        if (parsed.is_object())
+            document = std::move(parsed);
+    }
+
+    if (answer.status >= 200 && answer.status <= 299)
+        return document;
+
+    QString message = QStringLiteral("App Verdan answered %1.").arg(answer.status);
+    if (document) {
+        const auto error = document->find("error");
+        if (error != document->end() && error->is_string())
+            message = QString::fromStdString(error->get<std::string>());
+        else if (error != document->end() && !error->is_null())
+            throw std::runtime_error("unexpected type of the error member");
+    }
+    throw VerdanException(message, answer.status == 401, false);
+}
+
+QCoro::Task<> VerdanApi::emailMeACode() {
+    return guard<void>([this]() -> QCoro::Task<> {
+        decode(co_await send("POST", QStringLiteral("/api/auth/email"), {}, false));
+    });
+}
+
+QCoro::Task<> VerdanApi::signInWithCode(QString code) {
+    return guard<void>([this, code]() -> QCoro::Task<> {
+        QString compact = code;
+        compact.remove(u' ');
+        const nlohmann::json body = {{"code", compact.toStdString()}};
+        const auto document = decode(co_await send("POST", QStringLiteral("/api/auth/code"),
+                                                   QByteArray::fromStdString(body.dump()), true));
+        if (!document)
+            throw std::runtime_error("no document");
+        const auto token = document->find("token");
+        if (token == document->end() || !token->is_string())
+            throw std::runtime_error("no token");
+        token_ = QString::fromStdString(token->get<std::string>());
+        emit credentialsChanged();
+        co_await storage_->write(QStringLiteral("token"), *token_);
+    });
+}
+
+QCoro::Task<> VerdanApi::redeploy(QString slug) {
+    return guard<void>([this, slug]() -> QCoro::Task<> {
+        const QString path =
+            QStringLiteral("/api/redeploy/") + QString::fromLatin1(QUrl::toPercentEncoding(slug));
+        decode(co_await send("POST", path, {}, false));
+    });
+}
+
+#include "verdanapi.moc"
