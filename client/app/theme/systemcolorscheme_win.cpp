@@ -1,0 +1,73 @@
+#ifdef _WIN32
+
+#include "systemcolorscheme.h"
+
+#include <QWinEventNotifier>
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t personalizeKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+// Holds the open key and the event Windows signals when a value under it changes; closes both
+// when the scheme object goes away.
+class RegistryWatch : public QObject {
+public:
+    RegistryWatch(HKEY key, HANDLE event, QObject *parent)
+        : QObject(parent), m_key(key), m_event(event), m_notifier(event) {}
+    ~RegistryWatch() override {
+        m_notifier.setEnabled(false);
+        RegCloseKey(m_key);
+        CloseHandle(m_event);
+    }
+
+    HKEY key() const { return m_key; }
+    QWinEventNotifier *notifier() { return &m_notifier; }
+
+    // One notification per registration: arm again after every change.
+    bool arm() const {
+        return RegNotifyChangeKeyValue(m_key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, m_event, TRUE) ==
+               ERROR_SUCCESS;
+    }
+
+private:
+    HKEY m_key;
+    HANDLE m_event;
+    QWinEventNotifier m_notifier;
+};
+
+// AppsUseLightTheme is 0 for dark apps; absent (older Windows) means light.
+bool appsUseDark(HKEY key) {
+    DWORD value = 1;
+    DWORD size = sizeof(value);
+    const LONG result =
+        RegGetValueW(key, nullptr, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return result == ERROR_SUCCESS && value == 0;
+}
+
+} // namespace
+
+void SystemColorScheme::watchRegistry() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, personalizeKey, 0, KEY_READ | KEY_NOTIFY, &key) !=
+        ERROR_SUCCESS)
+        return;
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!event) {
+        RegCloseKey(key);
+        return;
+    }
+
+    auto *watch = new RegistryWatch(key, event, this);
+    setDark(appsUseDark(key));
+    if (!watch->arm())
+        return;
+    connect(watch->notifier(), &QWinEventNotifier::activated, this, [this, watch] {
+        watch->arm();
+        setDark(appsUseDark(watch->key()));
+    });
+}
+
+#endif // _WIN32

@@ -1,0 +1,176 @@
+#include "fakeportal.h"
+#include "privatebus.h"
+#include "systemcolorscheme.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+
+} // namespace
+
+class SystemColorSchemeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void followsInitialSetting_data();
+    void followsInitialSetting();
+    void followsLiveChanges();
+    void ignoresOtherSettings_data();
+    void ignoresOtherSettings();
+    void staysLightWithoutPortal();
+    void staysLightWithoutBus();
+
+private:
+    void startPortal(std::optional<uint> colorScheme);
+    bool settle(const QString &service);
+
+    PrivateBus m_bus;
+    int m_round = 0;
+    QString m_clientName;
+    QString m_portalName;
+    std::unique_ptr<FakePortal> m_portal;
+};
+
+void SystemColorSchemeTest::initTestCase() {
+    if (!m_bus.start())
+        QSKIP(qPrintable(m_bus.errorString()));
+}
+
+void SystemColorSchemeTest::init() {
+    // "Silently": any warning from the watcher or QtDBus fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    ++m_round;
+    m_clientName = QStringLiteral("client-%1").arg(m_round);
+    m_portalName = QStringLiteral("portal-%1").arg(m_round);
+    QVERIFY(QDBusConnection::connectToBus(m_bus.address(), m_clientName).isConnected());
+}
+
+void SystemColorSchemeTest::cleanup() {
+    m_portal.reset();
+    QDBusConnection::disconnectFromBus(m_clientName);
+    QDBusConnection::disconnectFromBus(m_portalName);
+}
+
+void SystemColorSchemeTest::startPortal(std::optional<uint> colorScheme) {
+    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), m_portalName);
+    QVERIFY(bus.isConnected());
+    m_portal = std::make_unique<FakePortal>(colorScheme);
+    QVERIFY(
+        bus.registerObject(portalPath, m_portal.get(),
+                           QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+    QVERIFY(bus.registerService(portalService));
+}
+
+// Waits until the watcher has handled everything `service` sent its connection so far: the bus
+// keeps each sender's messages in order, and so does the delivery to this thread. The fake portal
+// answers Sync on its own thread, as it answers Read; the bus itself answers Ping.
+bool SystemColorSchemeTest::settle(const QString &service) {
+    const bool portal = service == portalService;
+    const QDBusMessage call =
+        portal ? QDBusMessage::createMethodCall(service, portalPath,
+                                                QStringLiteral("org.freedesktop.portal.Settings"),
+                                                QStringLiteral("Sync"))
+               : QDBusMessage::createMethodCall(service, QStringLiteral("/"),
+                                                QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                QStringLiteral("Ping"));
+    QDBusPendingCallWatcher watcher(QDBusConnection(m_clientName).asyncCall(call));
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    return finished.wait(5000) && !watcher.isError();
+}
+
+void SystemColorSchemeTest::followsInitialSetting_data() {
+    QTest::addColumn<std::optional<uint>>("setting");
+    QTest::addColumn<bool>("dark");
+
+    QTest::newRow("prefer dark") << std::optional<uint>(1) << true;
+    QTest::newRow("prefer light") << std::optional<uint>(2) << false;
+    QTest::newRow("no preference") << std::optional<uint>(0) << false;
+    QTest::newRow("setting unknown to the portal") << std::optional<uint>() << false;
+}
+
+void SystemColorSchemeTest::followsInitialSetting() {
+    QFETCH(std::optional<uint>, setting);
+    QFETCH(bool, dark);
+    startPortal(setting);
+
+    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
+    QVERIFY(!scheme.dark()); // until the portal has answered
+    QVERIFY(settle(portalService));
+
+    QCOMPARE(scheme.dark(), dark);
+    QCOMPARE(changed.count(), dark ? 1 : 0);
+}
+
+void SystemColorSchemeTest::followsLiveChanges() {
+    startPortal(2);
+    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
+    QVERIFY(settle(portalService));
+    QVERIFY(!scheme.dark());
+
+    m_portal->change(FakePortal::appearance, FakePortal::colorSchemeKey, 1);
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(scheme.dark());
+
+    m_portal->change(FakePortal::appearance, FakePortal::colorSchemeKey, 0);
+    QTRY_COMPARE(changed.count(), 2);
+    QVERIFY(!scheme.dark());
+}
+
+void SystemColorSchemeTest::ignoresOtherSettings_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("other key") << QString::fromLatin1(FakePortal::appearance)
+                               << QStringLiteral("contrast");
+    QTest::newRow("other namespace") << QStringLiteral("org.gnome.desktop.interface")
+                                     << QString::fromLatin1(FakePortal::colorSchemeKey);
+}
+
+void SystemColorSchemeTest::ignoresOtherSettings() {
+    QFETCH(QString, group);
+    QFETCH(QString, key);
+    startPortal(2);
+    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
+    QVERIFY(settle(portalService));
+
+    m_portal->change(group, key, 1);
+    QVERIFY(settle(portalService));
+
+    QVERIFY(!scheme.dark());
+    QCOMPARE(changed.count(), 0);
+}
+
+void SystemColorSchemeTest::staysLightWithoutPortal() {
+    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
+    QVERIFY(settle(busService)); // the bus itself has answered "no such service" by now
+
+    QVERIFY(!scheme.dark());
+    QCOMPARE(changed.count(), 0);
+}
+
+void SystemColorSchemeTest::staysLightWithoutBus() {
+    const SystemColorScheme scheme{QDBusConnection(QStringLiteral("never-connected"))};
+    QVERIFY(!scheme.dark());
+}
+
+QTEST_GUILESS_MAIN(SystemColorSchemeTest)
+#include "tst_systemcolorscheme.moc"
