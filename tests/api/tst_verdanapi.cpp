@@ -1,0 +1,354 @@
+// The request side of the client against a real local HTTPS server.
+#include "apifixture.h"
+#include "blockingwait.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+namespace {
+const QString connectionMessage = QStringLiteral("Can't reach App Verdan. Check your connection.");
+
+// Runs a call and hands back the exception it raised, or none.
+std::optional<VerdanException> failureOf(QCoro::Task<> task) {
+    try {
+        blockingWait(std::move(task));
+    } catch (const VerdanException &e) {
+        return e;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+class TestVerdanApi : public QObject {
+    Q_OBJECT
+private slots:
+    void authenticationHeaders_data();
+    void authenticationHeaders();
+    void signInSendsCodeWithoutSpaces();
+    void signInStoresToken();
+    void answers_data();
+    void answers();
+    void emptySuccessAnswers_data();
+    void emptySuccessAnswers();
+    void signInAnswerWithoutStringToken();
+    void tokenWriteFailureKeepsToken();
+    void redeployEncodesSlug_data();
+    void redeployEncodesSlug();
+    void postRedirects_data();
+    void postRedirects();
+    void redirectToOtherOriginDropsCredentials();
+    void redirectToHttpIsRefused();
+    void timeLimit();
+    void lateSignInAnswerStillStoresToken();
+    void connectionsAreReused();
+    void untrustedCertificateIsRefused();
+};
+
+void TestVerdanApi::authenticationHeaders_data() {
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QByteArray>("authorization");
+
+    QTest::newRow("no token") << "quelby" << "secret" << QString()
+                              << QByteArray("Basic " + QByteArray("quelby:secret").toBase64());
+    QTest::newRow("empty password keeps the colon")
+        << "quelby" << "" << QString() << QByteArray("Basic cXVlbGJ5Og==");
+    QTest::newRow("token and non-ASCII password as UTF-8")
+        << "ops" << QString::fromUtf8("p\xc3\xa4ss") << "tok-1"
+        << QByteArray("Basic " + QByteArray("ops:p\xc3\xa4ss").toBase64());
+}
+
+void TestVerdanApi::authenticationHeaders() {
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(QString, token);
+    QFETCH(QByteArray, authorization);
+
+    ApiFixture f;
+    if (!token.isNull())
+        f.store->entries.insert("token", token);
+    blockingWait(f.api->load());
+    blockingWait(f.api->savePassword(username, password));
+    f.server.enqueue(ScriptedAnswer{.status = 200});
+    QVERIFY(!failureOf(f.api->emailMeACode()));
+
+    QCOMPARE(f.server.requests().size(), 1);
+    const auto request = f.server.requests().first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.path, QByteArray("/api/auth/email"));
+    QCOMPARE(request.header("Authorization"), authorization);
+    QCOMPARE(request.hasHeader("X-Verdan-Token"), !token.isNull());
+    if (!token.isNull())
+        QCOMPARE(request.header("X-Verdan-Token"), token.toUtf8());
+    // A bodiless request: nothing in the body, no content type.
+    QVERIFY(request.body.isEmpty());
+    QVERIFY(!request.hasHeader("Content-Type"));
+}
+
+void TestVerdanApi::signInSendsCodeWithoutSpaces() {
+    ApiFixture f;
+    f.server.enqueue(ScriptedAnswer::json(200, R"({"token":"t-1"})"));
+    QVERIFY(!failureOf(f.api->signInWithCode(QStringLiteral(" 123 456\t"))));
+
+    const auto request = f.server.requests().first();
+    QCOMPARE(request.path, QByteArray("/api/auth/code"));
+    QCOMPARE(request.body, QByteArray("{\"code\":\"123456\\t\"}"));
+    QCOMPARE(request.headerValues("Content-Type"), QList<QByteArray>{"application/json"});
+    QCOMPARE(request.header("Content-Length"), QByteArray::number(request.body.size()));
+}
+
+void TestVerdanApi::signInStoresToken() {
+    ApiFixture f;
+    blockingWait(f.api->savePassword("quelby", "pw"));
+    f.server.enqueue(ScriptedAnswer::json(200, R"({"token":"t-2","extra":1})"));
+    QVERIFY(!failureOf(f.api->signInWithCode("123456")));
+    QCOMPARE(f.api->token(), std::optional<QString>("t-2"));
+    QCOMPARE(f.store->entries.value("token"), QStringLiteral("t-2"));
+    QVERIFY(f.api->signedIn());
+
+    // The next request carries the token.
+    f.server.enqueue(ScriptedAnswer{.status = 204});
+    QVERIFY(!failureOf(f.api->redeploy("app")));
+    QCOMPARE(f.server.requests().last().header("X-Verdan-Token"), QByteArray("t-2"));
+}
+
+void TestVerdanApi::answers_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("tokenRejected");
+    QTest::addColumn<bool>("wrongPassword");
+
+    const QString wrong = QStringLiteral("Wrong App Verdan username or password.");
+    const Headers json{{"Content-Type", "application/json"}};
+
+    QTest::newRow("401 with a Basic challenge, body ignored")
+        << 401 << Headers{{"WWW-Authenticate", "Basic realm=\"verdan\""}, json.first()}
+        << QByteArray(R"({"error":"ignored"})") << wrong << false << true;
+    QTest::newRow("401 with a basic challenge in other case, name case-blind")
+        << 401 << Headers{{"www-AUTHENTICATE", "bAsIc"}} << QByteArray() << wrong << false << true;
+    QTest::newRow("401, Basic first of two challenges")
+        << 401 << Headers{{"WWW-Authenticate", "Basic realm=a"}, {"WWW-Authenticate", "Bearer"}}
+        << QByteArray() << wrong << false << true;
+    QTest::newRow("401, Basic second of two challenges")
+        << 401 << Headers{{"WWW-Authenticate", "Bearer"}, {"WWW-Authenticate", "Basic realm=a"}}
+        << QByteArray() << QStringLiteral("App Verdan answered 401.") << true << false;
+    QTest::newRow("401 with another scheme and an error text")
+        << 401 << Headers{{"WWW-Authenticate", "Bearer"}, json.first()}
+        << QByteArray(R"({"error":"Token expired"})") << QStringLiteral("Token expired") << true
+        << false;
+    QTest::newRow("401 without challenge, empty body")
+        << 401 << Headers{} << QByteArray() << QStringLiteral("App Verdan answered 401.") << true
+        << false;
+    QTest::newRow("502 with an HTML page")
+        << 502 << Headers{{"Content-Type", "text/html"}} << QByteArray("<html>Bad gateway</html>")
+        << QStringLiteral("App Verdan answered 502.") << false << false;
+    QTest::newRow("404 with an error text")
+        << 404 << json << QByteArray(R"({"error":"Unknown app"})")
+        << QStringLiteral("Unknown app") << false << false;
+    QTest::newRow("empty error text is still the message")
+        << 409 << json << QByteArray(R"({"error":""})") << QString("") << false << false;
+    QTest::newRow("500 with a numeric error") << 500 << json << QByteArray(R"({"error":42})")
+                                              << connectionMessage << false << false;
+    QTest::newRow("500 with a null error")
+        << 500 << json << QByteArray(R"({"error":null})")
+        << QStringLiteral("App Verdan answered 500.") << false << false;
+    QTest::newRow("400 with an array") << 400 << json << QByteArray(R"(["error"])")
+                                       << QStringLiteral("App Verdan answered 400.") << false
+                                       << false;
+    QTest::newRow("json without charset is UTF-8")
+        << 409 << json << QByteArray("{\"error\":\"R\xc3\xa9ponse\"}")
+        << QString::fromUtf8("R\xc3\xa9ponse") << false << false;
+    QTest::newRow("text/plain without charset is ISO-8859-1")
+        << 409 << Headers{{"Content-Type", "text/plain"}}
+        << QByteArray("{\"error\":\"R\xc3\xa9ponse\"}") << QString::fromUtf8("R\xc3\x83\xc2\xa9ponse")
+        << false << false;
+    QTest::newRow("malformed UTF-8 gives no document")
+        << 409 << json << QByteArray("{\"error\":\"R\xe9ponse\"}")
+        << QStringLiteral("App Verdan answered 409.") << false << false;
+    QTest::newRow("byte above 127 under US-ASCII gives no document")
+        << 409 << Headers{{"Content-Type", "application/json; charset=us-ascii"}}
+        << QByteArray("{\"error\":\"R\xc3\xa9ponse\"}")
+        << QStringLiteral("App Verdan answered 409.") << false << false;
+    QTest::newRow("unparsable content type gives no document")
+        << 409 << Headers{{"Content-Type", "json"}} << QByteArray(R"({"error":"x"})")
+        << QStringLiteral("App Verdan answered 409.") << false << false;
+}
+
+void TestVerdanApi::answers() {
+    QFETCH(int, status);
+    QFETCH(Headers, headers);
+    QFETCH(QByteArray, body);
+
+    ApiFixture f;
+    f.server.enqueue(ScriptedAnswer{.status = status, .headers = headers, .body = body});
+    const auto failure = failureOf(f.api->emailMeACode());
+    QVERIFY(failure);
+    QTEST(failure->message, "message");
+    QTEST(failure->tokenRejected, "tokenRejected");
+    QTEST(failure->wrongPassword, "wrongPassword");
+}
+
+void TestVerdanApi::emptySuccessAnswers_data() {
+    QTest::addColumn<int>("status");
+    QTest::newRow("200") << 200;
+    QTest::newRow("204") << 204;
+}
+
+void TestVerdanApi::emptySuccessAnswers() {
+    QFETCH(int, status);
+    ApiFixture f;
+    f.server.enqueue(QList<ScriptedAnswer>{{.status = status}, {.status = status}, {.status = status}});
+    QVERIFY(!failureOf(f.api->emailMeACode()));
+    QVERIFY(!failureOf(f.api->redeploy("app")));
+    const auto failure = failureOf(f.api->signInWithCode("123456"));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QVERIFY(!failure->tokenRejected && !failure->wrongPassword);
+}
+
+void TestVerdanApi::signInAnswerWithoutStringToken() {
+    ApiFixture f;
+    f.store->entries.insert("token", "old");
+    blockingWait(f.api->load());
+    f.server.enqueue(ScriptedAnswer::json(200, R"({"token":123})"));
+    const auto failure = failureOf(f.api->signInWithCode("123456"));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QCOMPARE(f.api->token(), std::optional<QString>("old"));
+}
+
+void TestVerdanApi::tokenWriteFailureKeepsToken() {
+    ApiFixture f;
+    f.store->failWrites = true;
+    f.server.enqueue(ScriptedAnswer::json(200, R"({"token":"t-3"})"));
+    const auto failure = failureOf(f.api->signInWithCode("123456"));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QCOMPARE(f.api->token(), std::optional<QString>("t-3"));
+}
+
+void TestVerdanApi::redeployEncodesSlug_data() {
+    QTest::addColumn<QString>("slug");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("unreserved characters unchanged")
+        << "My-app.v2_x~1" << QByteArray("/api/redeploy/My-app.v2_x~1");
+    QTest::newRow("slash, space, query and non-ASCII encoded")
+        << QString::fromUtf8("a/b c?d#\xc3\xbc") << QByteArray("/api/redeploy/a%2Fb%20c%3Fd%23%C3%BC");
+}
+
+void TestVerdanApi::redeployEncodesSlug() {
+    QFETCH(QString, slug);
+    ApiFixture f;
+    f.server.enqueue(ScriptedAnswer{.status = 202});
+    QVERIFY(!failureOf(f.api->redeploy(slug)));
+    QTEST(f.server.requests().first().path, "path");
+    QCOMPARE(f.server.requests().first().method, QByteArray("POST"));
+}
+
+void TestVerdanApi::postRedirects_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("302 is not followed") << 302 << false;
+    QTest::newRow("307 is not followed") << 307 << false;
+    QTest::newRow("308 is not followed") << 308 << false;
+    QTest::newRow("303 is followed as a GET") << 303 << true;
+}
+
+void TestVerdanApi::postRedirects() {
+    QFETCH(int, status);
+    QFETCH(bool, followed);
+    ApiFixture f;
+    f.server.enqueue(ScriptedAnswer::redirect(status, "/elsewhere"));
+    f.server.enqueue(ScriptedAnswer{.status = 200});
+    const auto failure = failureOf(f.api->redeploy("app"));
+    if (followed) {
+        QVERIFY(!failure);
+        QCOMPARE(f.server.requests().size(), 2);
+        const auto second = f.server.requests().at(1);
+        QCOMPARE(second.method, QByteArray("GET"));
+        QCOMPARE(second.path, QByteArray("/elsewhere"));
+        QVERIFY(second.body.isEmpty());
+        QVERIFY(second.hasHeader("Authorization"));
+    } else {
+        QVERIFY(failure);
+        QCOMPARE(failure->message, QStringLiteral("App Verdan answered %1.").arg(status));
+        QCOMPARE(f.server.requests().size(), 1);
+    }
+}
+
+void TestVerdanApi::redirectToOtherOriginDropsCredentials() {
+    ApiFixture f;
+    ScriptedHttpsServer other(f.server.ca());
+    other.enqueue(ScriptedAnswer{.status = 200});
+    f.store->entries.insert("token", "t");
+    blockingWait(f.api->load());
+    f.server.enqueue(ScriptedAnswer::redirect(303, other.url("/landing").toEncoded()));
+    QVERIFY(!failureOf(f.api->emailMeACode()));
+    QCOMPARE(other.requests().size(), 1);
+    QVERIFY(!other.requests().first().hasHeader("Authorization"));
+    QVERIFY(!other.requests().first().hasHeader("X-Verdan-Token"));
+}
+
+void TestVerdanApi::redirectToHttpIsRefused() {
+    ApiFixture f;
+    f.server.enqueue(ScriptedAnswer::redirect(303, "http://127.0.0.1:1/plain"));
+    const auto failure = failureOf(f.api->emailMeACode());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+}
+
+void TestVerdanApi::timeLimit() {
+    using namespace std::chrono_literals;
+    ApiFixture f(300ms);
+    f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 3s});
+    QElapsedTimer clock;
+    clock.start();
+    const auto failure = failureOf(f.api->emailMeACode());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QVERIFY2(clock.elapsed() < 2500, "the limit did not cut the wait short");
+}
+
+void TestVerdanApi::lateSignInAnswerStillStoresToken() {
+    using namespace std::chrono_literals;
+    ApiFixture f(200ms);
+    auto answer = ScriptedAnswer::json(200, R"({"token":"late"})");
+    answer.delay = 800ms;
+    f.server.enqueue(answer);
+    const auto failure = failureOf(f.api->signInWithCode("123456"));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QVERIFY(!f.api->token());
+    QTRY_COMPARE_WITH_TIMEOUT(f.store->entries.value("token"), QStringLiteral("late"), 5000);
+    QCOMPARE(f.api->token(), std::optional<QString>("late"));
+}
+
+void TestVerdanApi::connectionsAreReused() {
+    ApiFixture f;
+    f.server.enqueue(QList<ScriptedAnswer>{{.status = 200}, {.status = 200}, {.status = 200}});
+    QVERIFY(!failureOf(f.api->emailMeACode()));
+    QVERIFY(!failureOf(f.api->redeploy("a")));
+    QVERIFY(!failureOf(f.api->emailMeACode()));
+    QCOMPARE(f.server.connectionCount(), 1);
+    const auto requests = f.server.requests();
+    QCOMPARE(requests.at(0).connectionId, requests.at(2).connectionId);
+}
+
+void TestVerdanApi::untrustedCertificateIsRefused() {
+    ScriptedHttpsServer server;
+    server.enqueue(ScriptedAnswer{.status = 200});
+    VerdanApi api(std::make_unique<MemoryCredentialStore>(),
+                  VerdanApi::Options{server.baseUrl(), std::chrono::seconds(20), {}});
+    const auto failure = failureOf(api.emailMeACode());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QVERIFY(server.requests().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestVerdanApi)
+#include "tst_verdanapi.moc"

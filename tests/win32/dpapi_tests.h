@@ -1,0 +1,4 @@
+#pragma once
+
+// Data protection round trips and refused blobs (Windows only).
+void runDpapiTests();
