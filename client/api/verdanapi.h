@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSslCertificate>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -23,6 +24,8 @@ struct Answer;
 // reference; never closed or replaced.
 class VerdanApi : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The one client is made by the entry point.")
     Q_PROPERTY(QString username READ username NOTIFY credentialsChanged)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY credentialsChanged)
     Q_PROPERTY(bool hasPassword READ hasPassword NOTIFY credentialsChanged)

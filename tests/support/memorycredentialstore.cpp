@@ -1,6 +1,21 @@
 #include "memorycredentialstore.h"
 
+#include <QCoroTimer>
+#include <QTimer>
+
+namespace {
+QCoro::Task<> pause(std::chrono::milliseconds delay) {
+    if (delay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(delay);
+        co_await timer;
+    }
+}
+} // namespace
+
 QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key) {
+    co_await pause(delay);
     if (failReads)
         throw CredentialStoreError(CredentialStoreError::Kind::Damaged, "test store: read refused");
     if (auto it = entries.constFind(key); it != entries.cend())
@@ -9,6 +24,7 @@ QCoro::Task<std::optional<QString>> MemoryCredentialStore::read(QString key) {
 }
 
 QCoro::Task<> MemoryCredentialStore::write(QString key, QString value) {
+    co_await pause(delay);
     if (failWrites)
         throw CredentialStoreError(CredentialStoreError::Kind::FileSystem,
                                    "test store: write refused");

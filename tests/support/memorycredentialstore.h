@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
+
 // An in-memory store for tests of the code above the store. Completes at once,
 // unless told to fail.
 class MemoryCredentialStore : public CredentialStore {
@@ -17,4 +19,5 @@ public:
     QMap<QString, QString> entries;
     bool failWrites = false;
     bool failReads = false;
+    std::chrono::milliseconds delay{0}; // each operation waits this long first
 };

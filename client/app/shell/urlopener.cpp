@@ -1,0 +1,22 @@
+#include "urlopener.h"
+
+#include "platformservices.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+bool UrlOpener::open(const QString &address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        throw std::invalid_argument("not a URI: " + address.toStdString());
+    const auto &launch = platformServices().urlLauncher;
+    return launch ? launch(url) : false;
+}
+
+void UrlOpener::openLink(const QString &address) const {
+    try {
+        open(address);
+    } catch (const std::invalid_argument &) {
+    }
+}

@@ -1,0 +1,145 @@
+// The sign-in screen's actions against a local HTTPS server.
+#include "../api/apifixture.h"
+#include "blockingwait.h"
+#include "signinstate.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QByteArray basic(const QByteArray &credentials) { return "Basic " + credentials.toBase64(); }
+
+struct SignInFixture : ApiFixture {
+    explicit SignInFixture(const QMap<QString, QString> &stored = {}) {
+        store->entries = stored;
+        blockingWait(api->load());
+        state.setApi(api.get());
+    }
+    // Starts an action and waits until the screen is idle again.
+    void runAndSettle(void (SignInState::*action)()) {
+        (state.*action)();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy(), 5000);
+    }
+    SignInState state;
+};
+} // namespace
+
+class TestSignInState : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartSavesDefaultsBeforeTheRequest() {
+        SignInFixture f;
+        QCOMPARE(f.state.userField(), QStringLiteral("quelby"));
+        QVERIFY(f.state.passwordField().isEmpty());
+        f.server.enqueue(ScriptedAnswer{.status = 200});
+        f.runAndSettle(&SignInState::emailMeACode);
+        QCOMPARE(f.store->entries.value("username"), QStringLiteral("quelby"));
+        QVERIFY(f.store->entries.contains("password"));
+        QCOMPARE(f.server.requests().first().header("Authorization"), basic("quelby:"));
+        QCOMPARE(f.state.message(), QStringLiteral("Code sent to your email (works 10 minutes)."));
+        QVERIFY(!f.state.messageIsError());
+    }
+
+    void heldPasswordIsNotSavedAgain_data() {
+        QTest::addColumn<QString>("typedUser");
+        QTest::newRow("user name untouched") << "quelby";
+        QTest::newRow("only the user name changed") << "someone-else";
+    }
+    void heldPasswordIsNotSavedAgain() {
+        QFETCH(QString, typedUser);
+        SignInFixture f({{"username", "ops"}, {"password", "held"}});
+        QCOMPARE(f.state.passwordField(), QString(8, QChar(0x2022)));
+        f.state.setUserField(typedUser);
+        const auto before = f.store->entries;
+        f.server.enqueue(ScriptedAnswer{.status = 200});
+        f.runAndSettle(&SignInState::emailMeACode);
+        QCOMPARE(f.store->entries, before);
+        QCOMPARE(f.server.requests().first().header("Authorization"), basic("ops:held"));
+    }
+
+    void typedBulletsCountAsThePlaceholder() {
+        SignInFixture f({{"username", "ops"}, {"password", "held"}});
+        f.state.setPasswordField(QString(8, QChar(0x2022)));
+        f.server.enqueue(ScriptedAnswer{.status = 200});
+        f.runAndSettle(&SignInState::emailMeACode);
+        QCOMPARE(f.store->entries.value("password"), QStringLiteral("held"));
+    }
+
+    void signInSucceeds() {
+        SignInFixture f;
+        QSignalSpy signedIn(&f.state, &SignInState::signedIn);
+        f.state.setUserField(" ops ");
+        f.state.setPasswordField("pw");
+        f.state.setCodeField("123 456");
+        f.server.enqueue(ScriptedAnswer::json(200, R"({"token":"t"})"));
+        f.runAndSettle(&SignInState::signIn);
+        QCOMPARE(signedIn.count(), 1);
+        QVERIFY(!f.state.hasMessage());
+        QVERIFY(f.api->signedIn());
+        QCOMPARE(f.server.requests().first().body, QByteArray(R"({"code":"123456"})"));
+        QCOMPARE(f.server.requests().first().header("Authorization"), basic("ops:pw"));
+    }
+
+    void refusalShowsTheMessageAndKeepsWhatWasTyped() {
+        SignInFixture f;
+        QSignalSpy signedIn(&f.state, &SignInState::signedIn);
+        f.state.setPasswordField("typed");
+        f.state.setCodeField("000000");
+        f.server.enqueue(ScriptedAnswer{.status = 401, .headers = {{"WWW-Authenticate", "Basic"}}});
+        f.runAndSettle(&SignInState::signIn);
+        QCOMPARE(signedIn.count(), 0);
+        QCOMPARE(f.state.message(), QStringLiteral("Wrong App Verdan username or password."));
+        QVERIFY(f.state.messageIsError());
+        QCOMPARE(f.state.passwordField(), QStringLiteral("typed"));
+        QCOMPARE(f.store->entries.value("password"), QStringLiteral("typed"));
+    }
+
+    void oneActionAtATime() {
+        using namespace std::chrono_literals;
+        SignInFixture f;
+        f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 300ms});
+        f.state.emailMeACode();
+        QVERIFY(f.state.busy());
+        f.state.signIn();       // ignored while busy
+        f.state.emailMeACode(); // likewise
+        QTRY_VERIFY_WITH_TIMEOUT(!f.state.busy(), 5000);
+        QCOMPARE(f.server.requests().size(), 1);
+    }
+
+    void messageClearedWhileTheNextActionRuns() {
+        using namespace std::chrono_literals;
+        SignInFixture f;
+        f.server.enqueue(ScriptedAnswer{.status = 200});
+        f.runAndSettle(&SignInState::emailMeACode);
+        QVERIFY(f.state.hasMessage());
+        f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 200ms});
+        f.state.emailMeACode();
+        QVERIFY(!f.state.hasMessage());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.state.busy(), 5000);
+        QVERIFY(f.state.hasMessage());
+    }
+
+    void storeFailureEndsBusyWithAMessage() {
+        SignInFixture f;
+        f.store->failWrites = true;
+        f.runAndSettle(&SignInState::emailMeACode);
+        QVERIFY(f.state.messageIsError());
+        QCOMPARE(f.state.message(), QStringLiteral("Couldn't save the password on this computer."));
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void stateGoneBeforeTheAnswer() {
+        using namespace std::chrono_literals;
+        SignInFixture f;
+        auto *state = new SignInState;
+        state->setApi(f.api.get());
+        f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 200ms});
+        state->emailMeACode();
+        delete state;
+        QVERIFY(f.server.waitForRequests(1));
+        QTest::qWait(400); // the late completion must not touch the deleted state
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSignInState)
+#include "tst_signinstate.moc"
