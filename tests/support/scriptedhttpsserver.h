@@ -1,0 +1,67 @@
+#pragma once
+
+#include "recordedrequest.h"
+#include "scriptedanswer.h"
+#include "throwawayca.h"
+
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QSslServer;
+
+// An HTTPS server on 127.0.0.1 (random port) for tests, running on the test's event loop. It
+// records every request and answers from a script: first the queued answers in order, then the
+// handler if one is set, otherwise 500 "no scripted answer" so that a test fails visibly.
+// Connections stay open between requests until the client closes them or an answer says close.
+class ScriptedHttpsServer : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<ScriptedAnswer(const RecordedRequest &)>;
+
+    // Listens at once, with a fresh throwaway CA or the given one.
+    explicit ScriptedHttpsServer(QObject *parent = nullptr);
+    explicit ScriptedHttpsServer(ThrowawayCa ca, QObject *parent = nullptr);
+    ~ScriptedHttpsServer() override;
+
+    bool isListening() const;
+    quint16 port() const;
+    QUrl baseUrl() const;                           // https://127.0.0.1:PORT
+    QUrl url(const QByteArray &pathAndQuery) const; // taken as already percent-encoded
+    QSslCertificate caCertificate() const { return m_ca.caCertificate(); }
+    const ThrowawayCa &ca() const { return m_ca; }
+
+    void enqueue(ScriptedAnswer answer);
+    void enqueue(const QList<ScriptedAnswer> &answers);
+    void setHandler(Handler handler);
+    qsizetype unusedAnswers() const { return m_script.size(); }
+
+    QList<RecordedRequest> requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+    int connectionCount() const { return m_connectionCount; } // TLS connections accepted
+    bool waitForRequests(int count, int timeoutMs = 5000);
+    void closeConnections();
+
+signals:
+    // Emitted before the answer is chosen, so a slot may still enqueue it.
+    void requestReceived(const RecordedRequest &request);
+
+private:
+    struct Connection;
+    void acceptConnections();
+    void serve(const std::shared_ptr<Connection> &connection);
+    void send(const std::shared_ptr<Connection> &connection, const ScriptedAnswer &answer);
+    ScriptedAnswer nextAnswer(const RecordedRequest &request);
+
+    ThrowawayCa m_ca;
+    QSslServer *m_server;
+    QQueue<ScriptedAnswer> m_script;
+    Handler m_handler;
+    QList<RecordedRequest> m_requests;
+    int m_connectionCount = 0;
+};

@@ -1,0 +1,218 @@
+#include "scriptedhttpsserver.h"
+#include "throwawayca.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Platform verification stays on; the throwaway CA is the only addition.
+QNetworkRequest requestTrusting(const QUrl &url, const QSslCertificate &ca) {
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates({ca});
+    request.setSslConfiguration(tls);
+    return request;
+}
+
+std::unique_ptr<QNetworkReply> finished(QNetworkReply *reply) {
+    std::unique_ptr<QNetworkReply> owned(reply);
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+        qWarning("reply did not finish");
+    return owned;
+}
+
+} // namespace
+
+class TestScriptedHttpsServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void duplicateAnswerHeadersArrive();
+    void unscriptedRequestGetsVisible500();
+    void handlerAnswersRedirectChain();
+    void sequentialRequestsReuseConnection();
+    void delayedAnswerDoesNotBlockOthers();
+    void untrustedCaFailsHandshake();
+    void caSurvivesSaveAndLoad();
+    void cleanupTestCase();
+
+private:
+    QNetworkAccessManager m_nam;
+};
+
+void TestScriptedHttpsServer::roundTrip_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("GET, encoded slash kept")
+        << QByteArray("GET") << QByteArray("/a%2Fb/c?x=1%20") << QByteArray();
+    QTest::newRow("POST with body") << QByteArray("POST") << QByteArray("/api/auth/code")
+                                    << QByteArray("{\"code\":\"123456\"}\xff", 18);
+}
+
+void TestScriptedHttpsServer::roundTrip() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, body);
+    ScriptedHttpsServer server;
+    server.enqueue(
+        {.status = 201, .headers = {{"X-Answer", "yes"}}, .body = QByteArray("\0\1z", 3)});
+
+    QNetworkRequest request = requestTrusting(server.url(path), server.caCertificate());
+    request.setRawHeader("X-Verdan-Token", "t0k");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    auto reply = finished(m_nam.sendCustomRequest(request, method, body));
+
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+    QCOMPARE(reply->rawHeader("X-Answer"), QByteArray("yes"));
+    QCOMPARE(reply->readAll(), QByteArray("\x00\x01z", 3));
+    QCOMPARE(server.requests().size(), 1);
+    const RecordedRequest recorded = server.requests().first();
+    QCOMPARE(recorded.method, method);
+    QCOMPARE(recorded.path, path);
+    QCOMPARE(recorded.body, body);
+    QCOMPARE(recorded.header("x-verdan-token"), QByteArray("t0k"));
+    QCOMPARE(recorded.header("CONTENT-TYPE"), QByteArray("application/json"));
+    QVERIFY(!recorded.hasHeader("Authorization"));
+    QCOMPARE(recorded.connectionId, 1);
+}
+
+void TestScriptedHttpsServer::duplicateAnswerHeadersArrive() {
+    ScriptedHttpsServer server;
+    server.enqueue({.status = 401,
+                    .headers = {{"WWW-Authenticate", "Basic"}, {"www-authenticate", "Bearer"}}});
+
+    auto reply = finished(m_nam.get(requestTrusting(server.url("/"), server.caCertificate())));
+
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+    // Qt joins repeated fields of one name.
+    QCOMPARE(reply->rawHeader("WWW-Authenticate"), QByteArray("Basic, Bearer"));
+}
+
+void TestScriptedHttpsServer::unscriptedRequestGetsVisible500() {
+    ScriptedHttpsServer server;
+    auto reply = finished(m_nam.get(requestTrusting(server.url("/x"), server.caCertificate())));
+
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
+    QVERIFY(reply->readAll().contains("no scripted answer"));
+}
+
+void TestScriptedHttpsServer::handlerAnswersRedirectChain() {
+    ScriptedHttpsServer server;
+    server.setHandler([](const RecordedRequest &request) {
+        const int step = request.path.mid(request.path.lastIndexOf('/') + 1).toInt();
+        if (step < 3)
+            return ScriptedAnswer::redirect(302, "/step/" + QByteArray::number(step + 1));
+        return ScriptedAnswer::json(200, "{}");
+    });
+    QNetworkRequest request = requestTrusting(server.url("/step/0"), server.caCertificate());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    auto reply = finished(m_nam.get(request));
+
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(reply->url(), server.url("/step/3"));
+    QCOMPARE(server.requests().size(), 4);
+}
+
+void TestScriptedHttpsServer::sequentialRequestsReuseConnection() {
+    ScriptedHttpsServer server;
+    server.enqueue({{.body = "one"}, {.body = "two"}});
+    QNetworkAccessManager nam;
+
+    for (const QByteArray &expected : {QByteArray("one"), QByteArray("two")}) {
+        auto reply = finished(nam.get(requestTrusting(server.url("/"), server.caCertificate())));
+        QCOMPARE(reply->readAll(), expected);
+    }
+
+    const QList<RecordedRequest> requests = server.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests[1].connectionId, requests[0].connectionId);
+    QCOMPARE(requests[1].peerPort, requests[0].peerPort);
+    QCOMPARE(server.connectionCount(), 1);
+}
+
+void TestScriptedHttpsServer::delayedAnswerDoesNotBlockOthers() {
+    ScriptedHttpsServer server;
+    server.enqueue({{.body = "slow", .delay = 1000ms}, {.body = "quick"}});
+    QNetworkAccessManager otherNam; // a second connection
+
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QNetworkReply> slow(
+        m_nam.get(requestTrusting(server.url("/slow"), server.caCertificate())));
+    QVERIFY(server.waitForRequests(1, 5000));
+    auto quick =
+        finished(otherNam.get(requestTrusting(server.url("/quick"), server.caCertificate())));
+
+    QCOMPARE(quick->readAll(), QByteArray("quick"));
+    QVERIFY(!slow->isFinished());
+    finished(slow.release());
+    QVERIFY(clock.elapsed() >= 1000);
+}
+
+void TestScriptedHttpsServer::untrustedCaFailsHandshake() {
+    ScriptedHttpsServer server;
+    const ThrowawayCa other = ThrowawayCa::generate();
+
+    auto reply = finished(m_nam.get(requestTrusting(server.url("/"), other.caCertificate())));
+
+    QCOMPARE(reply->error(), QNetworkReply::SslHandshakeFailedError);
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestScriptedHttpsServer::caSurvivesSaveAndLoad() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("state");
+    const ThrowawayCa original = ThrowawayCa::generate();
+    QVERIFY(original.save(folder));
+    QCOMPARE(QFile::permissions(folder + "/ca-key.pem"),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFile::permissions(folder + "/server-key.pem"),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    const auto loaded = ThrowawayCa::loadOrGenerate(folder);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->caCertificatePem(), original.caCertificatePem());
+    QCOMPARE(loaded->serverKeyPem(), original.serverKeyPem());
+
+    // A server certificate the CA did not sign is replaced by one it did.
+    QFile foreign(folder + "/server.pem");
+    QVERIFY(foreign.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    foreign.write(ThrowawayCa::generate().serverCertificatePem());
+    foreign.close();
+    const auto reissued = ThrowawayCa::loadOrGenerate(folder);
+    QVERIFY(reissued);
+    QCOMPARE(reissued->caCertificatePem(), original.caCertificatePem());
+    QVERIFY(reissued->serverCertificatePem() != original.serverCertificatePem());
+
+    ScriptedHttpsServer server(*reissued);
+    server.enqueue({.body = "ok"});
+    auto reply = finished(m_nam.get(requestTrusting(server.url("/"), original.caCertificate())));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+}
+
+void TestScriptedHttpsServer::cleanupTestCase() {
+    // Qt closes kept-alive TLS connections on its HTTP thread; let that finish before exit so the
+    // leak checker sees no half-freed sockets.
+    m_nam.clearConnectionCache();
+    QTest::qWait(20);
+}
+
+QTEST_GUILESS_MAIN(TestScriptedHttpsServer)
+#include "tst_scriptedhttpsserver.moc"
