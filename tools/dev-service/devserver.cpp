@@ -1,0 +1,93 @@
+#include "devserver.h"
+
+#include "console.h"
+#include "faultinjector.h"
+#include "routes.h"
+
+#include <QHttpServerRequest>
+#include <QTcpSocket>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+IncomingRequest incomingFrom(const QHttpServerRequest &request) {
+    return {methodName(request.method()), request.url().path(QUrl::FullyEncoded).toLatin1(),
+            request.value("Authorization"), request.value("X-Verdan-Token"), request.body()};
+}
+
+// Never prints headers: they carry the password and the token.
+void logAnswer(const IncomingRequest &request, int status) {
+    // One arg() call: a percent sign in the path must not be taken for a placeholder.
+    printLine(QStringLiteral("%1 %2 %3 -> %4")
+                  .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")),
+                       QString::fromLatin1(request.method), QString::fromLatin1(request.path),
+                       QString::number(status)));
+}
+
+} // namespace
+
+DevServer::DevServer(Routes &routes, FaultInjector &faults, std::chrono::milliseconds delay,
+                     QObject *parent)
+    : QAbstractHttpServer(parent), m_routes(routes), m_faults(faults), m_delay(delay) {}
+
+bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
+    const bool closing = request.value("Connection").toLower().contains("close");
+    QPointer<QTcpSocket> guarded(socket);
+    IncomingRequest incoming = incomingFrom(request);
+    if (m_delay.count() <= 0) {
+        answer(guarded, incoming, closing);
+        return true;
+    }
+    QTimer::singleShot(m_delay, this, [this, guarded, incoming = std::move(incoming), closing] {
+        answer(guarded, incoming, closing);
+    });
+    return true;
+}
+
+void DevServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) {
+    // handleRequest takes every request; this only satisfies the interface.
+    socket->write(HttpReply::error(404, QStringLiteral("No such endpoint.")).serialize(false));
+    logAnswer(incomingFrom(request), 404);
+}
+
+void DevServer::answer(const QPointer<QTcpSocket> &socket, const IncomingRequest &request,
+                       bool closing) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+        printLine(QStringLiteral("%1 %2: the client left before the answer")
+                      .arg(QString::fromLatin1(request.method), QString::fromLatin1(request.path)));
+        return;
+    }
+    const int failStatus = m_faults.draw();
+    const HttpReply reply =
+        failStatus
+            ? HttpReply::error(failStatus, QStringLiteral("The development service failed this "
+                                                          "answer on purpose (status %1).")
+                                               .arg(failStatus))
+            : m_routes.handle(request);
+    socket->write(reply.serialize(closing));
+    if (closing)
+        socket->disconnectFromHost();
+    logAnswer(request, reply.status);
+}

@@ -1,0 +1,119 @@
+#include "routes.h"
+
+#include "basicauth.h"
+#include "console.h"
+#include "demoapps.h"
+#include "redeploys.h"
+#include "signincodes.h"
+#include "tokenstore.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace {
+
+constexpr auto redeployPrefix = QByteArrayView("/api/redeploy/");
+
+HttpReply wrongCredentials() {
+    HttpReply reply = HttpReply::error(401, QStringLiteral("Wrong username or password."));
+    reply.extraHeaders.append(
+        qMakePair(QByteArray("WWW-Authenticate"), QByteArray(basicChallenge)));
+    return reply;
+}
+
+// No Basic challenge here: the credentials were fine, only the session is gone.
+HttpReply sessionExpired() {
+    return HttpReply::error(401, QStringLiteral("Your session has expired. Sign in again."));
+}
+
+HttpReply methodNotAllowed(const QByteArray &allowed) {
+    HttpReply reply =
+        HttpReply::error(405, QStringLiteral("Use %1 here.").arg(QString::fromLatin1(allowed)));
+    reply.extraHeaders.append(qMakePair(QByteArray("Allow"), allowed));
+    return reply;
+}
+
+} // namespace
+
+Routes::Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys)
+    : m_password(std::move(password)), m_codes(codes), m_tokens(tokens), m_redeploys(redeploys) {}
+
+HttpReply Routes::handle(const IncomingRequest &request) {
+    const QByteArray &path = request.path;
+    if (!path.startsWith("/api/"))
+        return HttpReply::error(404, QStringLiteral("Nothing here; the API is under /api/."));
+    if (!basicCredentialsMatch(request.authorization, QString::fromLatin1(user), m_password))
+        return wrongCredentials();
+
+    const bool post = request.method == "POST";
+    if (path == "/api/auth/email")
+        return post ? emailCode() : methodNotAllowed("POST");
+    if (path == "/api/auth/code")
+        return post ? signIn(request.body) : methodNotAllowed("POST");
+    if (path == "/api/auth/revoke")
+        return post ? revokeTokens() : methodNotAllowed("POST");
+
+    const bool overviewPath = path == "/api/overview";
+    const QByteArray segment = path.mid(redeployPrefix.size());
+    const bool redeployPath =
+        path.startsWith(redeployPrefix) && !segment.isEmpty() && !segment.contains('/');
+    if (!overviewPath && !redeployPath)
+        return HttpReply::error(404, QStringLiteral("No such endpoint."));
+    if (overviewPath && request.method != "GET")
+        return methodNotAllowed("GET");
+    if (redeployPath && !post)
+        return methodNotAllowed("POST");
+    if (!m_tokens.accepts(request.token))
+        return sessionExpired();
+    return overviewPath ? overview() : redeploy(QUrl::fromPercentEncoding(segment));
+}
+
+HttpReply Routes::emailCode() {
+    const QString code = m_codes.issue();
+    if (code.isEmpty())
+        return HttpReply::error(500, QStringLiteral("Couldn't write the code file."));
+    // Printing the code is the point: this console stands in for the mailbox.
+    printLine(QStringLiteral("Sign-in code for %1: %2 (valid 10 minutes; also in %3)")
+                  .arg(QLatin1String(user), code, m_codes.codeFile()));
+    return HttpReply::json(200, nlohmann::ordered_json::object());
+}
+
+HttpReply Routes::signIn(const QByteArray &body) {
+    const auto document = nlohmann::json::parse(body.toStdString(), nullptr, false);
+    const bool wellFormed =
+        document.is_object() && document.contains("code") && document["code"].is_string();
+    if (!wellFormed || !m_codes.redeem(QString::fromStdString(document["code"].get<std::string>())))
+        return HttpReply::error(400, QStringLiteral("That code is wrong or has expired."));
+    const QByteArray token = m_tokens.issue();
+    if (token.isEmpty())
+        return HttpReply::error(500, QStringLiteral("Couldn't store the new session."));
+    return HttpReply::json(200, {{"token", token.toStdString()}});
+}
+
+HttpReply Routes::revokeTokens() {
+    if (!m_tokens.revokeAll())
+        return HttpReply::error(500, QStringLiteral("Couldn't store the revocation."));
+    printLine(QStringLiteral("Every token revoked."));
+    return HttpReply::json(200, nlohmann::ordered_json::object());
+}
+
+HttpReply Routes::overview() {
+    const qint64 minute = QDateTime::currentMSecsSinceEpoch() / 60'000;
+    nlohmann::ordered_json server{{"cores", DemoSamples::cores},
+                                  {"totalGb", DemoSamples::totalGb},
+                                  {"samples", m_samples.endingAt(minute)}};
+    return HttpReply::json(200, {{"apps", demoAppsDocument(minute, m_redeploys)},
+                                 {"server", std::move(server)},
+                                 {"redeployEnabled", true}});
+}
+
+HttpReply Routes::redeploy(const QString &slug) {
+    const auto app = findDemoApp(slug);
+    if (!app)
+        return HttpReply::error(404, QStringLiteral("No app named %1.").arg(slug));
+    if (!app->redeployable)
+        return HttpReply::error(409,
+                                QStringLiteral("%1 can't be redeployed from here.").arg(app->name));
+    m_redeploys.start(slug);
+    return HttpReply::json(202, nlohmann::ordered_json::object());
+}

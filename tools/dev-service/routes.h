@@ -1,0 +1,35 @@
+#pragma once
+
+#include "demosamples.h"
+#include "httpreply.h"
+#include "incomingrequest.h"
+
+#include <QString>
+
+class Redeploys;
+class SignInCodes;
+class TokenStore;
+
+// The service's endpoints. Every /api/ request needs the account's Basic credentials; the
+// overview and redeploys also need a token from a sign-in.
+class Routes {
+public:
+    Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys);
+
+    HttpReply handle(const IncomingRequest &request);
+
+    static constexpr auto user = "quelby";
+
+private:
+    HttpReply emailCode();
+    HttpReply signIn(const QByteArray &body);
+    HttpReply revokeTokens();
+    HttpReply overview();
+    HttpReply redeploy(const QString &slug);
+
+    QString m_password;
+    SignInCodes &m_codes;
+    TokenStore &m_tokens;
+    Redeploys &m_redeploys;
+    DemoSamples m_samples;
+};
