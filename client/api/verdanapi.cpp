@@ -236,4 +236,13 @@ QCoro::Task<> VerdanApi::redeploy(QString slug) {
     });
 }
 
+QCoro::Task<Overview> VerdanApi::overview() {
+    return guard<Overview>([this]() -> QCoro::Task<Overview> {
+        const auto document = decode(co_await send("GET", QStringLiteral("/api/overview"), {}, false));
+        if (!document)
+            throw std::runtime_error("no document");
+        co_return Overview::fromJson(*document);
+    });
+}
+
 #include "verdanapi.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "credentialstore.h"
+#include "overview.h"
 #include "verdanexception.h"
 
 #include <QCoroTask>
@@ -45,6 +46,7 @@ public:
     QCoro::Task<> emailMeACode();
     QCoro::Task<> signInWithCode(QString code);
     QCoro::Task<> redeploy(QString slug);
+    QCoro::Task<Overview> overview();
 
     // Credential operations; their failures are the store's own errors.
     QCoro::Task<> load();

@@ -6,6 +6,7 @@
 #include <QTest>
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
+Q_DECLARE_METATYPE(ScriptedAnswer)
 
 namespace {
 const QString connectionMessage = QStringLiteral("Can't reach App Verdan. Check your connection.");
@@ -44,6 +45,10 @@ private slots:
     void lateSignInAnswerStillStoresToken();
     void connectionsAreReused();
     void untrustedCertificateIsRefused();
+    void overviewAnswers_data();
+    void overviewAnswers();
+    void getRedirects_data();
+    void getRedirects();
 };
 
 void TestVerdanApi::authenticationHeaders_data() {
@@ -348,6 +353,87 @@ void TestVerdanApi::untrustedCertificateIsRefused() {
     QVERIFY(failure);
     QCOMPARE(failure->message, connectionMessage);
     QVERIFY(server.requests().isEmpty());
+}
+
+namespace {
+const QByteArray smallOverview =
+    R"({"apps":[{"name":"Shop","slug":"shop","web":"Web"}],)"
+    R"("server":{"cores":4,"totalGb":8,"samples":[[0,40.5,null,3.2]]},"redeployEnabled":true})";
+}
+
+void TestVerdanApi::overviewAnswers_data() {
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("message"); // empty: success
+    QTest::addColumn<bool>("tokenRejected");
+
+    QTest::newRow("valid document") << ScriptedAnswer::json(200, smallOverview) << QString()
+                                    << false;
+    QTest::newRow("200 with an empty body")
+        << ScriptedAnswer{.status = 200} << connectionMessage << false;
+    QTest::newRow("204") << ScriptedAnswer{.status = 204} << connectionMessage << false;
+    QTest::newRow("broken document")
+        << ScriptedAnswer::json(200, R"({"apps":[],"server":null})") << connectionMessage << false;
+    QTest::newRow("not JSON") << ScriptedAnswer::json(200, "{\"apps\":") << connectionMessage
+                              << false;
+    QTest::newRow("401 without challenge")
+        << ScriptedAnswer::json(401, R"({"error":"Session expired"})"
+                                ) << QStringLiteral("Session expired") << true;
+}
+
+void TestVerdanApi::overviewAnswers() {
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(QString, message);
+    ApiFixture f;
+    f.server.enqueue(answer);
+    try {
+        const Overview overview = blockingWait(f.api->overview());
+        QVERIFY2(message.isEmpty(), "expected a failure");
+        QCOMPARE(overview.apps().size(), 1);
+        QCOMPARE(overview.apps().first().slug(), QStringLiteral("shop"));
+        QCOMPARE(overview.cores(), 4);
+        QVERIFY(overview.redeployEnabled());
+    } catch (const VerdanException &e) {
+        QCOMPARE(e.message, message);
+        QTEST(e.tokenRejected, "tokenRejected");
+        QVERIFY(!e.wrongPassword);
+    }
+    const auto request = f.server.requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, QByteArray("/api/overview"));
+    QVERIFY(request.body.isEmpty());
+    QVERIFY(!request.hasHeader("Content-Type"));
+}
+
+void TestVerdanApi::getRedirects_data() {
+    QTest::addColumn<QList<int>>("chain");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("each status once") << QList<int>{301, 302, 303, 307, 308} << true;
+    QTest::newRow("five in a row") << QList<int>{302, 302, 302, 302, 302} << true;
+    QTest::newRow("a sixth fails") << QList<int>{302, 302, 302, 302, 302, 302} << false;
+}
+
+void TestVerdanApi::getRedirects() {
+    QFETCH(QList<int>, chain);
+    QFETCH(bool, succeeds);
+    ApiFixture f;
+    for (int i = 0; i < chain.size(); ++i)
+        f.server.enqueue(ScriptedAnswer::redirect(chain[i], "/api/hop" + QByteArray::number(i)));
+    f.server.enqueue(ScriptedAnswer::json(200, smallOverview));
+    std::optional<VerdanException> failure;
+    try {
+        blockingWait(f.api->overview());
+    } catch (const VerdanException &e) {
+        failure = e;
+    }
+    QCOMPARE(!failure.has_value(), succeeds);
+    if (failure)
+        QCOMPARE(failure->message, connectionMessage);
+    const auto requests = f.server.requests();
+    QCOMPARE(requests.size(), std::min<qsizetype>(chain.size() + 1, 6));
+    for (const auto &request : requests) {
+        QCOMPARE(request.method, QByteArray("GET"));
+        QVERIFY(request.hasHeader("Authorization"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVerdanApi)
