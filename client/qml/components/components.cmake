@@ -1,3 +1,27 @@
 # Material 3 components (paths relative to client/).
 set(VERDAN_COMPONENT_QML
+    qml/components/ButtonBase.qml
+    qml/components/ChoiceChip.qml
+    qml/components/DropDown.qml
+    qml/components/Elevation.qml
+    qml/components/FilledButton.qml
+    qml/components/FocusRing.qml
+    qml/components/Icon.qml
+    qml/components/IconButton.qml
+    qml/components/LinearProgress.qml
+    qml/components/MenuEntry.qml
+    qml/components/MenuSurface.qml
+    qml/components/ModalDialog.qml
+    qml/components/NotchedOutline.qml
+    qml/components/OutlinedButton.qml
+    qml/components/OutlinedTextField.qml
+    qml/components/PlainToolTip.qml
+    qml/components/PopupMenu.qml
+    qml/components/ProgressRing.qml
+    qml/components/SegmentedButton.qml
+    qml/components/SnackbarHost.qml
+    qml/components/Snackbar.qml
+    qml/components/StateLayer.qml
+    qml/components/SurfaceCard.qml
+    qml/components/TextButton.qml
 )

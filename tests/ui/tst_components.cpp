@@ -1,0 +1,268 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
+
+// Creates components of the AppVerdan module in an offscreen window and drives them with the
+// mouse and keyboard.
+class ComponentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void createsWithoutWarnings_data();
+    void createsWithoutWarnings();
+    void disabledButtonIgnoresClicks_data();
+    void disabledButtonIgnoresClicks();
+    void textFieldFloatsLabel_data();
+    void textFieldFloatsLabel();
+    void textFieldTakesTypedText();
+    void passwordFieldMasksUntilRevealed();
+    void segmentedButtonEmitsPickedValue();
+    void snackbarHostShowsQueuedMessagesInTurn();
+    void dialogClosesOnEscape();
+
+private:
+    // Creates `qml` (after the imports) in the window; nullptr (and a warning) on errors.
+    QQuickItem *create(const QByteArray &qml);
+    void click(QQuickItem *item);
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QObject> m_object;
+    QList<QQmlError> m_warnings;
+};
+
+void ComponentsTest::initTestCase() {
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    connect(&m_engine, &QQmlEngine::warnings, this,
+            [this](const QList<QQmlError> &warnings) { m_warnings << warnings; });
+    m_window.resize(800, 600);
+    m_window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+}
+
+void ComponentsTest::init() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_warnings.clear();
+}
+
+void ComponentsTest::cleanup() {
+    m_object.reset();
+}
+
+QQuickItem *ComponentsTest::create(const QByteArray &qml) {
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport QtQuick.Layouts\nimport AppVerdan\n" + qml,
+                      QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+    m_object.reset(component.create());
+    auto *item = qobject_cast<QQuickItem *>(m_object.get());
+    if (!item) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    item->setParentItem(m_window.contentItem());
+    return item;
+}
+
+void ComponentsTest::click(QQuickItem *item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void ComponentsTest::createsWithoutWarnings_data() {
+    QTest::addColumn<QByteArray>("qml");
+
+    QTest::newRow("FilledButton") << QByteArray("FilledButton { text: 'Go'; icon.name: 'add' }");
+    QTest::newRow("OutlinedButton") << QByteArray("OutlinedButton { text: 'Go'; enabled: false }");
+    QTest::newRow("TextButton") << QByteArray("TextButton { text: 'Go' }");
+    QTest::newRow("IconButton") << QByteArray(
+        "IconButton { icon.name: 'refresh'; toolTip: 'Refresh'; checkable: true }");
+    QTest::newRow("OutlinedTextField")
+        << QByteArray("OutlinedTextField { label: 'Name'; supportingText: 'Hint'; "
+                      "leadingIcon: 'person'; text: 'x' }");
+    QTest::newRow("OutlinedTextField error")
+        << QByteArray("OutlinedTextField { label: 'Code'; error: true; errorText: 'Wrong' }");
+    QTest::newRow("OutlinedTextField dense password")
+        << QByteArray("OutlinedTextField { dense: true; placeholderText: 'Password'; "
+                      "password: true; revealable: true }");
+    QTest::newRow("SurfaceCard") << QByteArray(
+        "SurfaceCard { outlined: true; Text { text: 'Body' } }");
+    QTest::newRow("ChoiceChip") << QByteArray("ChoiceChip { text: 'Web'; checked: true }");
+    QTest::newRow("SegmentedButton")
+        << QByteArray("SegmentedButton { compact: true; "
+                      "model: ['A', { text: 'B', value: 2, icon: 'apps' }] }");
+    QTest::newRow("DropDown open") << QByteArray("DropDown { label: 'Sort'; model: ['New', 'Old']\n"
+                                                 "function openPopups() { popup.open() } }");
+    QTest::newRow("DropDown with roles")
+        << QByteArray("DropDown { textRole: 'name'; valueRole: 'id'\n"
+                      "model: [{ name: 'One', id: 1 }, { name: 'Two', id: 2 }]\n"
+                      "function openPopups() { popup.open() } }");
+    QTest::newRow("PopupMenu open")
+        << QByteArray("Item { function openPopups() { menu.open() }\n"
+                      "PopupMenu { id: menu\n"
+                      "MenuEntry { text: 'Open'; icon.name: 'open_in_new' }\n"
+                      "MenuEntry { text: 'Logs'; checkable: true; checked: true } } }");
+    QTest::newRow("ModalDialog open")
+        << QByteArray("Item { function openPopups() { dialog.open() }\n"
+                      "ModalDialog { id: dialog; title: 'Sign out?'; text: 'Sure?'\n"
+                      "actions: [TextButton { text: 'No' }, TextButton { text: 'Yes' }] } }");
+    QTest::newRow("Snackbar") << QByteArray("Snackbar { text: 'Saved'; actionText: 'Undo' }");
+    QTest::newRow("SnackbarHost") << QByteArray("SnackbarHost { width: 400; height: 300; "
+                                                "Component.onCompleted: show('Saved') }");
+    QTest::newRow("ProgressRing") << QByteArray("ProgressRing { }");
+    QTest::newRow("LinearProgress")
+        << QByteArray("Column { LinearProgress { } LinearProgress { indeterminate: false; "
+                      "value: 0.5 } }");
+    QTest::newRow("Icon") << QByteArray("Icon { name: 'hub'; size: 32 }");
+}
+
+void ComponentsTest::createsWithoutWarnings() {
+    QFETCH(QByteArray, qml);
+    QQuickItem *item = create(qml);
+    QVERIFY(item);
+    // Popups need the window, which the item has only now.
+    if (item->metaObject()->indexOfMethod("openPopups()") >= 0)
+        QMetaObject::invokeMethod(item, "openPopups");
+    // Render, let transitions and animations run, render again.
+    QVERIFY(!m_window.grabWindow().isNull());
+    QTest::qWait(200);
+    QVERIFY(!m_window.grabWindow().isNull());
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+}
+
+void ComponentsTest::disabledButtonIgnoresClicks_data() {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<bool>("enabled");
+
+    for (const char *type : {"FilledButton", "OutlinedButton", "TextButton", "IconButton"}) {
+        QTest::addRow("%s enabled", type) << QByteArray(type) << true;
+        QTest::addRow("%s disabled", type) << QByteArray(type) << false;
+    }
+}
+
+void ComponentsTest::disabledButtonIgnoresClicks() {
+    QFETCH(QByteArray, type);
+    QFETCH(bool, enabled);
+    QQuickItem *button = create(
+        type + " { text: 'Go'; icon.name: 'add'; enabled: " + (enabled ? "true" : "false") + " }");
+    QVERIFY(button);
+    QSignalSpy clicked(button, SIGNAL(clicked()));
+
+    click(button);
+    QCOMPARE(clicked.count(), enabled ? 1 : 0);
+}
+
+void ComponentsTest::textFieldFloatsLabel_data() {
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("floating");
+
+    const QByteArray plain("OutlinedTextField { label: 'Name' }");
+    QTest::newRow("empty") << plain << false << false;
+    QTest::newRow("empty, focused") << plain << true << true;
+    QTest::newRow("holding text") << QByteArray("OutlinedTextField { label: 'Name'; text: 'a' }")
+                                  << false << true;
+    QTest::newRow("dense never floats")
+        << QByteArray("OutlinedTextField { label: 'Name'; dense: true; text: 'a' }") << true
+        << false;
+}
+
+void ComponentsTest::textFieldFloatsLabel() {
+    QFETCH(QByteArray, qml);
+    QFETCH(bool, focused);
+    QFETCH(bool, floating);
+    QQuickItem *field = create(qml);
+    QVERIFY(field);
+    if (focused)
+        click(field);
+    QCOMPARE(field->hasActiveFocus(), focused);
+
+    QCOMPARE(field->property("floating").toBool(), floating);
+    // The label (and the gap in the outline) arrive there after a short animation.
+    QTRY_COMPARE(field->property("lift").toReal(), floating ? 1.0 : 0.0);
+}
+
+void ComponentsTest::textFieldTakesTypedText() {
+    QQuickItem *field = create("OutlinedTextField { label: 'Name' }");
+    QVERIFY(field);
+    click(field);
+    for (char key : {'o', 'p', 's'})
+        QTest::keyClick(&m_window, key);
+
+    QCOMPARE(field->property("text").toString(), QStringLiteral("ops"));
+    QVERIFY(field->property("floating").toBool());
+}
+
+void ComponentsTest::passwordFieldMasksUntilRevealed() {
+    QQuickItem *field =
+        create("OutlinedTextField { label: 'Password'; password: true; revealable: true; "
+               "text: 'abc' }");
+    QVERIFY(field);
+    QCOMPARE(field->property("displayText").toString(), QString(3, QChar(0x2022)));
+
+    field->setProperty("revealed", true);
+    QCOMPARE(field->property("displayText").toString(), QStringLiteral("abc"));
+}
+
+void ComponentsTest::segmentedButtonEmitsPickedValue() {
+    QQuickItem *segments =
+        create("SegmentedButton { width: 300; model: ['a', 'b', { text: 'C', value: 42 }] }");
+    QVERIFY(segments);
+    QSignalSpy activated(segments, SIGNAL(activated(int, QVariant)));
+    QCOMPARE(segments->property("currentValue").toString(), QStringLiteral("a"));
+
+    // Thirds of the width: click the middle of the last one, then again.
+    const QPointF last = segments->mapToScene(QPointF(segments->width() * 5 / 6, 20));
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, last.toPoint());
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, last.toPoint());
+
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated[0][0].toInt(), 2);
+    QCOMPARE(activated[0][1].toInt(), 42);
+    QCOMPARE(segments->property("currentIndex").toInt(), 2);
+    QCOMPARE(segments->property("currentValue").toInt(), 42);
+}
+
+void ComponentsTest::snackbarHostShowsQueuedMessagesInTurn() {
+    QQuickItem *host = create("SnackbarHost { width: 400; height: 300; timeout: 100 }");
+    QVERIFY(host);
+    QMetaObject::invokeMethod(host, "show", Q_ARG(QVariant, QStringLiteral("first")),
+                              Q_ARG(QVariant, QVariant()));
+    QMetaObject::invokeMethod(host, "show", Q_ARG(QVariant, QStringLiteral("second")),
+                              Q_ARG(QVariant, QVariant()));
+
+    QCOMPARE(host->property("currentText").toString(), QStringLiteral("first"));
+    QCOMPARE(host->property("pendingCount").toInt(), 1);
+
+    QTRY_COMPARE(host->property("currentText").toString(), QStringLiteral("second"));
+    QCOMPARE(host->property("pendingCount").toInt(), 0);
+
+    QTRY_VERIFY(!host->property("showing").toBool());
+}
+
+void ComponentsTest::dialogClosesOnEscape() {
+    QQuickItem *scene = create("Item { property alias dialog: dialog\n"
+                               "ModalDialog { id: dialog; title: 'Sign out?' } }");
+    QVERIFY(scene);
+    QObject *dialog = scene->property("dialog").value<QObject *>();
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+
+    QTest::keyClick(&m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+QTEST_MAIN(ComponentsTest)
+#include "tst_components.moc"
