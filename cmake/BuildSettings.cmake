@@ -14,3 +14,18 @@ if(NOT VERDAN_CODE_HOSTING_URL MATCHES "^https://[^/?#@ ]+/$")
     message(FATAL_ERROR
         "VERDAN_CODE_HOSTING_URL must be https://host/ , got '${VERDAN_CODE_HOSTING_URL}'")
 endif()
+
+# An extra trust anchor (PEM file) embedded at build time, for an operator behind a private CA
+# and for the demo build against the development service. Empty: only the platform's store.
+set(VERDAN_EXTRA_TRUST_ANCHOR "" CACHE FILEPATH "PEM file of an extra CA certificate to trust")
+set(VERDAN_EXTRA_TRUST_ANCHOR_PEM "")
+if(VERDAN_EXTRA_TRUST_ANCHOR)
+    if(NOT EXISTS "${VERDAN_EXTRA_TRUST_ANCHOR}")
+        message(FATAL_ERROR "VERDAN_EXTRA_TRUST_ANCHOR: no file at ${VERDAN_EXTRA_TRUST_ANCHOR}")
+    endif()
+    file(READ "${VERDAN_EXTRA_TRUST_ANCHOR}" VERDAN_EXTRA_TRUST_ANCHOR_PEM)
+    if(NOT VERDAN_EXTRA_TRUST_ANCHOR_PEM MATCHES "-----BEGIN CERTIFICATE-----")
+        message(FATAL_ERROR "VERDAN_EXTRA_TRUST_ANCHOR is not a PEM certificate")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VERDAN_EXTRA_TRUST_ANCHOR}")
+endif()

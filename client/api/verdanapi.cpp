@@ -73,8 +73,11 @@ VerdanApi::VerdanApi(std::unique_ptr<CredentialStore> storage, Options options, 
       baseUrl_(options.baseUrl.isEmpty() ? QUrl(QString::fromLatin1(buildconfig::serviceBaseUrl))
                                          : options.baseUrl),
       limit_(options.limit), tls_(QSslConfiguration::defaultConfiguration()) {
-    if (!options.extraCaCertificates.isEmpty())
-        tls_.addCaCertificates(options.extraCaCertificates);
+    QList<QSslCertificate> extra =
+        QSslCertificate::fromData(QByteArray(buildconfig::extraTrustAnchorPem), QSsl::Pem);
+    extra += options.extraCaCertificates;
+    if (!extra.isEmpty())
+        tls_.addCaCertificates(extra);
 }
 
 VerdanApi::~VerdanApi() = default;
@@ -206,7 +209,7 @@ std::optional<nlohmann::json> VerdanApi::decode(const Answer &answer) {
 
 QCoro::Task<> VerdanApi::emailMeACode() {
     return guard<void>([this]() -> QCoro::Task<> {
-        decode(co_await send("POST", QStringLiteral("/api/auth/email"), {}, false));
+        decode(co_await send("POST", QStringLiteral("/api/auth/email"), QByteArray(), false));
     });
 }
 
@@ -232,13 +235,13 @@ QCoro::Task<> VerdanApi::redeploy(QString slug) {
     return guard<void>([this, slug]() -> QCoro::Task<> {
         const QString path =
             QStringLiteral("/api/redeploy/") + QString::fromLatin1(QUrl::toPercentEncoding(slug));
-        decode(co_await send("POST", path, {}, false));
+        decode(co_await send("POST", path, QByteArray(), false));
     });
 }
 
 QCoro::Task<Overview> VerdanApi::overview() {
     return guard<Overview>([this]() -> QCoro::Task<Overview> {
-        const auto document = decode(co_await send("GET", QStringLiteral("/api/overview"), {}, false));
+        const auto document = decode(co_await send("GET", QStringLiteral("/api/overview"), QByteArray(), false));
         if (!document)
             throw std::runtime_error("no document");
         co_return Overview::fromJson(*document);

@@ -1,10 +1,37 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
+import AppVerdan
 
+// The application root: the frame, its colours and the start gate as its only screen.
 ApplicationWindow {
-    id: window
+    id: root
+
+    required property VerdanApi api
+
+    title: "App Verdan"
     width: 1100
     height: 760
+    minimumWidth: 360
+    minimumHeight: 420
     visible: true
-    title: "App Verdan"
+    color: Theme.background
+    font.family: Theme.fontFamily
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.background
+    Material.foreground: Theme.onSurface
+
+    Start {
+        anchors.fill: parent
+        api: root.api
+        messages: messageArea
+    }
+
+    // Transient messages outlive the screens.
+    SnackbarHost {
+        id: messageArea
+        anchors.fill: parent
+    }
 }

@@ -1,0 +1,94 @@
+// Runs the client's real window headless against the development service, signs in with a code
+// the service "e-mailed", and writes pictures of the sign-in screen and of what follows.
+//
+//   verdan-demo-driver --password TEXT --code-file PATH --out DIR
+//
+// Built with the demo build's settings (service address and trust anchor compiled in).
+
+#include "../../tests/e2e/clientwindow.h"
+#include "platformservices.h"
+#include "verdanapi.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <QTest>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
+
+namespace {
+int fail(const char *what) {
+    std::fprintf(stderr, "demo: %s\n", what);
+    return 1;
+}
+
+QString readCode(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    QCommandLineParser options;
+    options.addOption({"password", "The service password.", "text"});
+    options.addOption({"code-file", "Where the service writes e-mailed codes.", "path"});
+    options.addOption({"out", "Folder for the pictures.", "dir"});
+    options.process(app);
+    const QString out = options.value("out");
+    QDir().mkpath(out);
+
+    registerPlatformServices();
+    VerdanApi api(makeCredentialStore());
+    ClientWindow client(api);
+    if (!client.window())
+        return fail("the window did not load");
+    client.window()->resize(1100, 760);
+
+    // A previous demo run may have left a session: start from the sign-in screen.
+    if (client.waitFor("dashboard", 3000)) {
+        QMetaObject::invokeMethod(client.find("startState"), "onSignedOut");
+        api.forgetEverything();
+        QMetaObject::invokeMethod(client.find("startState"), "onSignedOut");
+    }
+    if (!client.waitFor("signIn"))
+        return fail("the sign-in screen did not appear");
+    QTest::qWait(500);
+    const QString signInPicture = out + "/1-sign-in.png";
+    client.grab(signInPicture);
+
+    QObject *state = client.find("signInState");
+    const QString before = readCode(options.value("code-file"));
+    state->setProperty("passwordField", options.value("password"));
+    QMetaObject::invokeMethod(state, "emailMeACode");
+    if (!QTest::qWaitFor([&] {
+            const QString code = readCode(options.value("code-file"));
+            return !code.isEmpty() && code != before;
+        }, 15000))
+        return fail("no code arrived");
+    QTest::qWaitFor([&] { return !state->property("busy").toBool(); }, 15000);
+    const QString code = readCode(options.value("code-file"));
+    state->setProperty("codeField", code.left(3) + u' ' + code.mid(3));
+    client.grab(out + "/2-code-entered.png");
+    QMetaObject::invokeMethod(state, "signIn");
+
+    if (!client.waitFor("dashboard", 20000))
+        return fail("signing in did not reach the dashboard");
+    QTest::qWait(2500); // the first overview arrives
+    const QString dashboardPicture = out + "/3-after-sign-in.png";
+    client.grab(dashboardPicture);
+    std::printf("%s\n%s\n%s\n", qPrintable(QFileInfo(signInPicture).absoluteFilePath()),
+                qPrintable(QFileInfo(out + "/2-code-entered.png").absoluteFilePath()),
+                qPrintable(QFileInfo(dashboardPicture).absoluteFilePath()));
+    return 0;
+}
