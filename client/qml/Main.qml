@@ -16,6 +16,7 @@ ApplicationWindow {
     visible: true
     color: Theme.background
     font.family: Theme.fontFamily
+    font.capitalization: Font.MixedCase
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

@@ -2,11 +2,13 @@
 // the service "e-mailed", and writes pictures of the sign-in screen and of what follows.
 //
 //   verdan-demo-driver --password TEXT --code-file PATH --out DIR
+//                      [--width N] [--theme light|dark] [--sign-in-only]
 //
 // Built with the demo build's settings (service address and trust anchor compiled in).
 
 #include "../../tests/e2e/clientwindow.h"
 #include "platformservices.h"
+#include "theme.h"
 #include "verdanapi.h"
 
 #include <QCommandLineParser>
@@ -44,8 +46,18 @@ int main(int argc, char *argv[]) {
     options.addOption({"password", "The service password.", "text"});
     options.addOption({"code-file", "Where the service writes e-mailed codes.", "path"});
     options.addOption({"out", "Folder for the pictures.", "dir"});
+    options.addOption({"width", "Window width.", "pixels", "1100"});
+    options.addOption({"theme", "light or dark (default: follow the system).", "name"});
+    options.addOption({"sign-in-only", "Stop after the picture of the sign-in screen."});
     options.process(app);
     const QString out = options.value("out");
+    if (options.value("theme") == u"dark")
+        Theme::instance()->setMode(Theme::Mode::Dark);
+    else if (options.value("theme") == u"light")
+        Theme::instance()->setMode(Theme::Mode::Light);
+    const QString suffix = options.isSet("theme")
+        ? QStringLiteral("-%1-%2").arg(options.value("theme"), options.value("width"))
+        : QString();
     QDir().mkpath(out);
 
     registerPlatformServices();
@@ -53,7 +65,7 @@ int main(int argc, char *argv[]) {
     ClientWindow client(api);
     if (!client.window())
         return fail("the window did not load");
-    client.window()->resize(1100, 760);
+    client.window()->resize(options.value("width").toInt(), 760);
 
     // A previous demo run may have left a session: start from the sign-in screen.
     if (client.waitFor("dashboard", 3000)) {
@@ -64,8 +76,12 @@ int main(int argc, char *argv[]) {
     if (!client.waitFor("signIn"))
         return fail("the sign-in screen did not appear");
     QTest::qWait(500);
-    const QString signInPicture = out + "/1-sign-in.png";
+    const QString signInPicture = out + "/1-sign-in" + suffix + ".png";
     client.grab(signInPicture);
+    if (options.isSet("sign-in-only")) {
+        std::printf("%s\n", qPrintable(QFileInfo(signInPicture).absoluteFilePath()));
+        return 0;
+    }
 
     QObject *state = client.find("signInState");
     const QString before = readCode(options.value("code-file"));

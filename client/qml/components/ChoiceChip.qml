@@ -25,6 +25,7 @@ T.Button {
     spacing: 8
 
     font.family: Theme.fontFamily
+    font.capitalization: Font.MixedCase
     font.pixelSize: Theme.labelLarge
     font.weight: Font.Medium
     font.letterSpacing: 0.1

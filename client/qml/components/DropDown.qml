@@ -20,6 +20,7 @@ T.ComboBox {
     rightPadding: 48
 
     font.family: Theme.fontFamily
+    font.capitalization: Font.MixedCase
     font.pixelSize: Theme.bodyLarge
 
     Accessible.name: label !== "" ? label : displayText

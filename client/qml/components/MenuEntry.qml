@@ -18,6 +18,7 @@ T.MenuItem {
     spacing: 12
 
     font.family: Theme.fontFamily
+    font.capitalization: Font.MixedCase
     font.pixelSize: Theme.labelLarge
     font.weight: Font.Medium
     font.letterSpacing: 0.1

@@ -81,6 +81,7 @@ FocusScope {
                 text: item.text !== undefined ? String(item.text) : ""
 
                 font.family: Theme.fontFamily
+                font.capitalization: Font.MixedCase
                 font.pixelSize: Theme.labelLarge
                 font.weight: Font.Medium
                 font.letterSpacing: 0.1
