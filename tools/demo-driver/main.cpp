@@ -92,9 +92,10 @@ int main(int argc, char *argv[]) {
             return !code.isEmpty() && code != before;
         }, 15000))
         return fail("no code arrived");
-    QTest::qWaitFor([&] { return !state->property("busy").toBool(); }, 15000);
+    (void)QTest::qWaitFor([&] { return !state->property("busy").toBool(); }, 15000);
     const QString code = readCode(options.value("code-file"));
     state->setProperty("codeField", code.left(3) + u' ' + code.mid(3));
+    QTest::qWait(400); // the field's label settles
     client.grab(out + "/2-code-entered.png");
     QMetaObject::invokeMethod(state, "signIn");
 
