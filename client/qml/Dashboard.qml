@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import AppVerdan
 
-// The signed-in screen.
+// The signed-in screen: a top bar with refresh and the menu, then the apps. Everything it shows
+// comes from DashboardState; the screen only lays it out and reports choices.
 Item {
     id: screen
 
@@ -10,12 +11,336 @@ Item {
     property Item messages
     signal signedOut()
 
+    // Layout class of the body's width.
+    readonly property bool wide: dash.isWide(width)
+    readonly property bool narrow: dash.isNarrow(width)
+    readonly property int sideMargin: dash.sideMargin(width)
+
+    // Exposed for tests and tools.
+    property alias dashboardState: dash
+    property alias list: list
+    property alias searchField: filterBar.searchField
+    property alias redeployDialog: confirm
+
     Accessible.name: "Dashboard"
 
-    Label {
-        anchors.centerIn: parent
-        text: "Dashboard"
-        color: Theme.onSurfaceVariant
-        font.pixelSize: 22
+    DashboardState {
+        id: dash
+
+        api: screen.api
+        messages: screen.messages
+        onSignedOut: screen.signedOut()
+    }
+
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        onActivated: dash.refresh()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: list.visible
+        onActivated: searchField.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+
+    // Keeps what keyboard focus lands on inside the list in view.
+    function reveal(item) {
+        let inside = item
+        while (inside && inside !== list.contentItem)
+            inside = inside.parent
+        if (!inside)
+            return
+        const area = item.mapToItem(list.contentItem, 0, 0, item.width, item.height)
+        if (area.y < list.contentY + 8)
+            list.contentY = Math.max(0, area.y - 16)
+        else if (area.y + area.height > list.contentY + list.height - 8)
+            list.contentY = Math.min(list.contentHeight - list.height,
+                                     area.y + area.height - list.height + 16)
+    }
+
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() {
+            screen.reveal(screen.Window.activeFocusItem)
+        }
+    }
+
+    Rectangle {
+        id: topBar
+
+        width: parent.width
+        height: 64
+        z: 1
+        // Tinted once the list scrolls under it.
+        color: list.visible && list.contentY > 0 ? Theme.surfaceContainer : Theme.background
+
+        Behavior on color {
+            ColorAnimation { duration: 150 }
+        }
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: screen.sideMargin
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "hub"
+                size: 28
+                color: Theme.primary
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "App Verdan"
+                color: Theme.onSurface
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.titleLarge
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: Math.max(4, screen.sideMargin - 8)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+
+            IconButton {
+                icon.name: "refresh"
+                toolTip: "Refresh"
+                onClicked: dash.refresh()
+            }
+            IconButton {
+                id: menuButton
+
+                icon.name: "more_vert"
+                toolTip: "Menu"
+                onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
+            }
+        }
+
+        PopupMenu {
+            id: menu
+
+            MenuEntry {
+                text: "Open website"
+                icon.name: "open_in_new"
+                onTriggered: dash.openWebsite()
+            }
+            MenuEntry {
+                text: "Sign out"
+                icon.name: "logout"
+                onTriggered: dash.signOut()
+            }
+            MenuEntry {
+                text: "Sign out and forget password"
+                icon.name: "delete"
+                onTriggered: dash.forgetEverything()
+            }
+        }
+    }
+
+    Item {
+        id: body
+
+        anchors.top: topBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+
+        // Before the first overview: waiting, or the failure with "Try again".
+        ProgressRing {
+            anchors.centerIn: parent
+            visible: !dash.hasOverview && !dash.hasError
+        }
+
+        ErrorBox {
+            objectName: "firstLoadError"
+            anchors.centerIn: parent
+            width: Math.min(480, parent.width - 2 * screen.sideMargin)
+            visible: !dash.hasOverview && dash.hasError
+            message: dash.error
+            retryable: true
+            onRetry: dash.refresh()
+        }
+
+        Flickable {
+            id: list
+
+            // Pulled this far past the top, letting go refreshes.
+            readonly property real pullThreshold: 72
+            // A touchpad moves the content past the top only a little, so its pull is counted
+            // from the scroll distance while the list sits at its top.
+            property real touchpadPull: 0
+            readonly property real pull: Math.max(0, originY - contentY, touchpadPull)
+
+            anchors.fill: parent
+            visible: dash.hasOverview
+            contentWidth: width
+            contentHeight: content.implicitHeight
+            // Only a drag (mouse, touch or touchpad) goes past the top; a flick stops there.
+            boundsBehavior: Flickable.DragOverBounds
+            ScrollBar.vertical: ScrollBar { }
+
+            onDraggingChanged: {
+                if (!dragging && pull >= pullThreshold)
+                    dash.pullRefresh()
+                if (!dragging)
+                    touchpadPull = 0
+            }
+
+            MouseArea {
+                width: list.width
+                height: Math.max(list.height, content.height)
+                acceptedButtons: Qt.NoButton
+
+                onWheel: wheel => {
+                    const dy = wheel.pixelDelta.y
+                    if (dy > 0 && list.contentY <= list.originY + 0.5)
+                        list.touchpadPull += dy
+                    else if (dy < 0)
+                        list.touchpadPull = Math.max(0, list.touchpadPull + dy)
+                    touchpadRest.restart()
+                    wheel.accepted = false // the list scrolls as usual
+                }
+
+                // Scrolling without gesture phases never ends a drag; let the pull go.
+                Timer {
+                    id: touchpadRest
+                    interval: 400
+                    onTriggered: {
+                        if (!list.dragging)
+                            list.touchpadPull = 0
+                    }
+                }
+            }
+
+            Column {
+                id: content
+
+                x: screen.sideMargin
+                width: list.width - 2 * screen.sideMargin
+                topPadding: 8
+                bottomPadding: 24
+                spacing: 16
+
+                // A failed refresh after a successful one: above everything, without a button.
+                ErrorBox {
+                    objectName: "refreshError"
+                    width: parent.width
+                    visible: dash.hasError
+                    message: dash.error
+                }
+
+                // Slot for the summary tiles: they take the overview (DashboardState::overview()),
+                // screen.narrow, and a tile pick sets dash.filter. Hidden while empty so that it
+                // adds no spacing.
+                Item {
+                    id: tilesSlot
+                    width: parent.width
+                    visible: false
+                }
+
+                // Slot for the server charts: they take the overview, dash.hours, screen.wide and
+                // screen.narrow, and picking a window sets dash.hours.
+                Item {
+                    id: chartsSlot
+                    width: parent.width
+                    visible: false
+                }
+
+                FilterBar {
+                    id: filterBar
+
+                    width: parent.width
+                    choices: dash.filterChoices
+                    filter: dash.filter
+                    wide: screen.wide
+                    narrow: screen.narrow
+                    onPicked: value => dash.filter = value
+                    onQueryEdited: text => dash.setQuery(text)
+                }
+
+                Text {
+                    width: parent.width
+                    visible: dash.shownCount === 0
+                    topPadding: 24
+                    bottomPadding: 24
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "No apps match."
+                    color: Theme.onSurfaceVariant
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.bodyLarge
+                }
+
+                Column {
+                    id: cards
+
+                    width: parent.width
+                    spacing: screen.narrow ? 8 : 12
+
+                    Repeater {
+                        model: dash.apps
+
+                        AppCard {
+                            width: cards.width
+                            apps: dash.apps
+                            wide: screen.wide
+                            narrow: screen.narrow
+                            onRedeploy: confirm.ask(slug, name)
+                        }
+                    }
+                }
+            }
+        }
+
+        PullIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            pull: list.pull
+            threshold: list.pullThreshold
+            dragging: list.dragging
+            refreshing: dash.pullRefreshing
+        }
+    }
+
+    // Asks before a redeploy; only "Redeploy" starts one, every other way out is a no.
+    ModalDialog {
+        id: confirm
+
+        property string slug
+        property string appName
+        property bool confirmed: false
+
+        function ask(slug, name) {
+            confirm.slug = slug
+            confirm.appName = name
+            confirmed = false
+            open()
+        }
+
+        title: "Redeploy " + appName + "?"
+        text: "It rebuilds from GitHub and takes 2-5 minutes."
+        actions: [
+            TextButton {
+                text: "Cancel"
+                onClicked: confirm.close()
+            },
+            FilledButton {
+                text: "Redeploy"
+                onClicked: {
+                    confirm.confirmed = true
+                    confirm.close()
+                }
+            }
+        ]
+
+        onClosed: {
+            if (confirmed) {
+                confirmed = false
+                dash.startRedeploy(slug, appName)
+            }
+        }
     }
 }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "appinfo.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The apps the dashboard lists, one card each, with everything the card shows as roles.
+// Updates keep rows whose app stays listed, so cards (and keyboard focus in them) survive
+// refreshes and search keystrokes.
+class AppListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the dashboard state.")
+
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        SlugRole,
+        DescriptionRole,
+        AvatarColorRole,
+        AvatarLetterRole,
+        StatusToneRole, // "checking", "up" or "down"
+        StatusTextRole,
+        PlatformsRole, // list of {key, caption, icon, value, present}
+        StackRole,
+        ChipsRole, // list of {icon, text, strong}
+        UrlRole,   // "" when absent
+        UrlLabelRole,
+        DownloadRole, // "" when absent
+        CanRedeployRole,
+        RedeployingRole,
+        RedeployTextRole,
+    };
+    Q_ENUM(Role)
+
+    struct Row {
+        AppInfo app;
+        bool canRedeploy = false;
+        bool redeploying = false;
+    };
+
+    explicit AppListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Replaces the rows; rows are matched by slug, so only what changed is inserted or removed.
+    void update(QList<Row> rows);
+    const Row &row(int index) const { return rows_[index]; }
+
+    // The entries of row's "More" menu as {text, address}; built each time the menu opens.
+    Q_INVOKABLE QVariantList menuEntries(int row) const;
+
+private:
+    QList<Row> rows_;
+};

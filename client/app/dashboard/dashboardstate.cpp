@@ -1,0 +1,241 @@
+#include "dashboardstate.h"
+
+#include "appfilter.h"
+#include "urlopener.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::chrono::seconds refreshPeriod{60};
+
+// Messages go to the window's message area, which stays when the dashboard goes.
+void showMessage(QObject *host, const QString &text) {
+    if (host)
+        QMetaObject::invokeMethod(host, "show", Q_ARG(QVariant, text), Q_ARG(QVariant, QVariant()));
+}
+
+} // namespace
+
+DashboardState::DashboardState(QObject *parent) : QObject(parent) {
+    timer_.setInterval(refreshPeriod);
+    connect(&timer_, &QTimer::timeout, this, &DashboardState::refresh);
+}
+
+DashboardState::~DashboardState() = default;
+
+void DashboardState::setApi(VerdanApi *api) {
+    if (api_ == api)
+        return;
+    api_ = api;
+    emit apiChanged();
+}
+
+void DashboardState::setMessages(QObject *messages) {
+    if (messages_ == messages)
+        return;
+    messages_ = messages;
+    emit messagesChanged();
+}
+
+int DashboardState::appCount() const {
+    return overview_ ? static_cast<int>(overview_->apps().size()) : 0;
+}
+
+void DashboardState::setFilter(const QString &filter) {
+    if (filter_ == filter || !appfilter::isFilterValue(filter))
+        return;
+    filter_ = filter;
+    emit filterChanged();
+    rebuild();
+}
+
+QVariantList DashboardState::filterChoices() {
+    QVariantList choices;
+    for (const char *value : appfilter::filterValues) {
+        const QString text = QLatin1String(value);
+        // Labelled with the value's first letter upper-cased: "All", "Web", ...
+        choices.append(
+            QVariantMap{{QStringLiteral("value"), text},
+                        {QStringLiteral("label"), text.left(1).toUpper() + text.mid(1)}});
+    }
+    return choices;
+}
+
+void DashboardState::setQuery(const QString &typed) {
+    const QString query = appfilter::normalizedQuery(typed);
+    if (query_ == query)
+        return;
+    query_ = query;
+    emit queryChanged();
+    rebuild();
+}
+
+void DashboardState::setHours(int hours) {
+    if (hours_ == hours)
+        return;
+    hours_ = hours;
+    emit hoursChanged();
+}
+
+bool DashboardState::isWide(double width) {
+    return layoutclass::forWidth(width) == LayoutClass::Wide;
+}
+
+bool DashboardState::isNarrow(double width) {
+    return layoutclass::forWidth(width) == LayoutClass::Narrow;
+}
+
+int DashboardState::sideMargin(double width) {
+    return layoutclass::sideMargin(layoutclass::forWidth(width));
+}
+
+void DashboardState::open() {
+    if (opened_ || !api_)
+        return;
+    opened_ = true;
+    refresh();
+    // The first tick comes one period after opening; ticks never wait for a running refresh.
+    timer_.start();
+}
+
+void DashboardState::refresh() {
+    runRefresh(false);
+}
+
+void DashboardState::pullRefresh() {
+    runRefresh(true);
+}
+
+QCoro::Task<> DashboardState::runRefresh(bool pulled) {
+    QPointer<DashboardState> self(this);
+    QPointer<VerdanApi> api(api_);
+    if (!api)
+        co_return;
+    if (pulled)
+        setPulls(pulls_ + 1);
+
+    bool refused = false;
+    try {
+        Overview result = co_await api->overview();
+        if (self) {
+            self->setOverview(std::move(result));
+            self->setError(std::nullopt);
+        }
+    } catch (const VerdanException &e) {
+        refused = e.tokenRejected || e.wrongPassword;
+        if (self && !refused)
+            self->setError(e.message);
+    }
+    if (self && pulled)
+        self->setPulls(self->pulls_ - 1);
+    // A refused token or password ends the dashboard; once it has closed, nothing is left to end.
+    if (refused && self)
+        co_await self->runSignOut(false);
+}
+
+void DashboardState::startRedeploy(const QString &slug, const QString &name) {
+    // The card's button is disabled meanwhile, so one app is never redeployed twice at once.
+    if (!api_ || redeploying_.contains(slug))
+        return;
+    runRedeploy(slug, name);
+}
+
+QCoro::Task<> DashboardState::runRedeploy(QString slug, QString name) {
+    QPointer<DashboardState> self(this);
+    QPointer<VerdanApi> api(api_);
+    QPointer<QObject> messages(messages_);
+    redeploying_.insert(slug);
+    rebuild();
+
+    std::optional<QString> failure;
+    try {
+        co_await api->redeploy(slug);
+    } catch (const VerdanException &e) {
+        // Refusals are shown like any other failure; only a refresh signs out.
+        failure = e.message;
+    }
+    if (!failure) {
+        // The slug stays for this dashboard's life: one redeploy per app per sign-in.
+        showMessage(messages, name + QStringLiteral(" is redeploying."));
+        co_return;
+    }
+    if (self) {
+        self->redeploying_.remove(slug);
+        self->rebuild();
+    }
+    showMessage(messages, *failure);
+}
+
+void DashboardState::openWebsite() const {
+    if (!api_)
+        return;
+    try {
+        UrlOpener::open(api_->baseUrl().toString() + QLatin1Char('/'));
+    } catch (const std::invalid_argument &) {
+    }
+}
+
+void DashboardState::signOut() {
+    runSignOut(false);
+}
+
+void DashboardState::forgetEverything() {
+    runSignOut(true);
+}
+
+QCoro::Task<> DashboardState::runSignOut(bool forget) {
+    QPointer<DashboardState> self(this);
+    QPointer<VerdanApi> api(api_);
+    if (!api)
+        co_return;
+    if (forget)
+        co_await api->forgetEverything();
+    else
+        co_await api->signOut();
+    if (self)
+        emit self->signedOut();
+}
+
+void DashboardState::setOverview(Overview overview) {
+    searchTexts_.clear();
+    searchTexts_.reserve(overview.apps().size());
+    for (const AppInfo &app : overview.apps())
+        searchTexts_.append(appfilter::searchText(app));
+    overview_ = std::move(overview);
+    emit overviewChanged();
+    rebuild();
+}
+
+void DashboardState::setError(std::optional<QString> error) {
+    if (error_ == error)
+        return;
+    error_ = std::move(error);
+    emit errorChanged();
+}
+
+void DashboardState::setPulls(int pulls) {
+    const bool was = pullRefreshing();
+    pulls_ = pulls;
+    if (was != pullRefreshing())
+        emit pullRefreshingChanged();
+}
+
+void DashboardState::rebuild() {
+    if (!overview_)
+        return;
+    const QList<AppInfo> &all = overview_->apps();
+    QList<AppListModel::Row> rows;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const AppInfo &app = all[i];
+        if (!appfilter::passes(app, searchTexts_[i], filter_, query_))
+            continue;
+        rows.append({app, overview_->redeployEnabled() && app.coolify(),
+                     redeploying_.contains(app.slug())});
+    }
+    const int before = shownCount();
+    apps_.update(std::move(rows));
+    if (shownCount() != before)
+        emit shownCountChanged();
+}

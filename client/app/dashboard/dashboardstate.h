@@ -1,0 +1,131 @@
+#pragma once
+
+#include "applistmodel.h"
+#include "layoutclass.h"
+#include "overview.h"
+#include "verdanapi.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// State of the dashboard: the last overview, the last error, the platform filter, the search
+// text, the chart window and the apps being redeployed. Opens (first refresh and the 60-second
+// timer) when QML completes it, or when open() is called.
+class DashboardState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(VerdanApi *api READ api WRITE setApi NOTIFY apiChanged REQUIRED)
+    // The window's message area (anything with show(text)); it outlives the dashboard.
+    Q_PROPERTY(QObject *messages READ messages WRITE setMessages NOTIFY messagesChanged)
+    Q_PROPERTY(AppListModel *apps READ apps CONSTANT)
+    Q_PROPERTY(bool hasOverview READ hasOverview NOTIFY overviewChanged)
+    Q_PROPERTY(int appCount READ appCount NOTIFY overviewChanged)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownCountChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
+    // The chips: {value, label} for "all", "web", "mobile", "desktop", "other".
+    Q_PROPERTY(QVariantList filterChoices READ filterChoices CONSTANT)
+    Q_PROPERTY(QString query READ query NOTIFY queryChanged)
+    Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY hoursChanged)
+    Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY pullRefreshingChanged)
+
+public:
+    explicit DashboardState(QObject *parent = nullptr);
+    ~DashboardState() override;
+
+    VerdanApi *api() const { return api_; }
+    void setApi(VerdanApi *api);
+    QObject *messages() const { return messages_; }
+    void setMessages(QObject *messages);
+
+    AppListModel *apps() { return &apps_; }
+    const std::optional<Overview> &overview() const { return overview_; }
+    bool hasOverview() const { return overview_.has_value(); }
+    int appCount() const;
+    int shownCount() const { return apps_.rowCount(); }
+    bool hasError() const { return error_.has_value(); }
+    QString error() const { return error_.value_or(QString()); }
+
+    QString filter() const { return filter_; }
+    // One of "all", "web", "mobile", "desktop", "other"; anything else is ignored.
+    void setFilter(const QString &filter);
+    static QVariantList filterChoices();
+    QString query() const { return query_; }
+    // Takes the search field's text as typed.
+    Q_INVOKABLE void setQuery(const QString &typed);
+    int hours() const { return hours_; }
+    void setHours(int hours);
+    bool pullRefreshing() const { return pulls_ > 0; }
+    const QSet<QString> &redeploying() const { return redeploying_; }
+
+    // Layout classes of the body's width, for QML.
+    Q_INVOKABLE static bool isWide(double width);
+    Q_INVOKABLE static bool isNarrow(double width);
+    Q_INVOKABLE static int sideMargin(double width);
+
+    // First refresh and the timer; called once the api is set.
+    void open();
+    // Exposed so that tests can check and shorten it.
+    QTimer *refreshTimer() { return &timer_; }
+
+    Q_INVOKABLE void refresh();
+    // A refresh started by pulling the list; pullRefreshing holds until it completes.
+    Q_INVOKABLE void pullRefresh();
+    // After the operator confirmed: marks the app and asks the service to redeploy it.
+    Q_INVOKABLE void startRedeploy(const QString &slug, const QString &name);
+    Q_INVOKABLE void openWebsite() const;
+    Q_INVOKABLE void signOut();
+    Q_INVOKABLE void forgetEverything();
+
+    void classBegin() override {}
+    void componentComplete() override { open(); }
+
+signals:
+    void apiChanged();
+    void messagesChanged();
+    void overviewChanged();
+    void shownCountChanged();
+    void errorChanged();
+    void filterChanged();
+    void queryChanged();
+    void hoursChanged();
+    void pullRefreshingChanged();
+    // Signed out: the gate decides again.
+    void signedOut();
+
+private:
+    QCoro::Task<> runRefresh(bool pulled);
+    QCoro::Task<> runRedeploy(QString slug, QString name);
+    QCoro::Task<> runSignOut(bool forget);
+
+    void setOverview(Overview overview);
+    void setError(std::optional<QString> error);
+    void setPulls(int pulls);
+    void rebuild();
+
+    QPointer<VerdanApi> api_;
+    QPointer<QObject> messages_;
+    bool opened_ = false;
+
+    std::optional<Overview> overview_;
+    QStringList searchTexts_; // one per app of overview_
+    std::optional<QString> error_;
+    QString filter_ = QStringLiteral("all");
+    QString query_;
+    int hours_ = 24;
+    QTimer timer_;
+    QSet<QString> redeploying_;
+    int pulls_ = 0;
+
+    AppListModel apps_;
+};

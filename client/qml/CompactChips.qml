@@ -1,0 +1,54 @@
+import QtQuick
+import AppVerdan
+
+// The chips of a compact app card: strong ones for the platforms, then stack entries and "+N".
+Flow {
+    id: flow
+
+    // {icon, text, strong}
+    property var chips: []
+
+    spacing: 6
+
+    Repeater {
+        model: flow.chips
+
+        Rectangle {
+            id: chip
+
+            required property var modelData
+
+            // Icon, gap and label between the paddings; a long label is cut.
+            width: Math.min(8 + 14 + 4 + label.implicitWidth + 10, flow.width)
+            height: 26
+            radius: 8
+            color: chip.modelData.strong ? Theme.primaryContainer : Theme.surfaceContainerHighest
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                x: 8
+                spacing: 4
+
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: chip.modelData.icon
+                    size: 14
+                    color: chip.modelData.strong ? Theme.onPrimaryContainer
+                                                 : Theme.onSurfaceVariant
+                }
+                Text {
+                    id: label
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: chip.width - 8 - 14 - 4 - 10
+                    text: chip.modelData.text
+                    elide: Text.ElideRight
+                    color: chip.modelData.strong ? Theme.onPrimaryContainer : Theme.onSurface
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.labelMedium
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+}

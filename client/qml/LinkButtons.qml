@@ -1,0 +1,27 @@
+import QtQuick
+import AppVerdan
+
+// An app's website and download page as text buttons, one per line; absent links take no line.
+Column {
+    id: links
+
+    property string url
+    property string urlLabel
+    property string download
+
+    TextButton {
+        width: Math.min(implicitWidth, links.width)
+        visible: links.url !== ""
+        icon.name: "open_in_new"
+        text: links.urlLabel
+        Accessible.name: "Open website " + links.urlLabel
+        onClicked: UrlOpener.openLink(links.url)
+    }
+    TextButton {
+        width: Math.min(implicitWidth, links.width)
+        visible: links.download !== ""
+        icon.name: "download"
+        text: "Download page"
+        onClicked: UrlOpener.openLink(links.download)
+    }
+}

@@ -1,0 +1,409 @@
+// The dashboard screen in an offscreen window: what each state shows, the redeploy dialog,
+// keyboard, pulling and Tab order.
+#include "../api/apifixture.h"
+#include "appjson.h"
+#include "blockingwait.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
+
+using namespace std::chrono_literals;
+using appjson::named;
+
+namespace {
+
+const QByteArray scene = R"(
+import QtQuick
+import AppVerdan
+
+Item {
+    id: root
+    required property VerdanApi api
+    property int signedOut: 0
+    property alias dashboard: dashboard
+    property alias messageArea: messageArea
+
+    Dashboard {
+        id: dashboard
+        anchors.fill: parent
+        api: root.api
+        messages: messageArea
+        onSignedOut: root.signedOut++
+    }
+    SnackbarHost {
+        id: messageArea
+        anchors.fill: parent
+    }
+}
+)";
+
+QByteArray apps() {
+    const QByteArray coolify = R"("coolify":[{"uuid":"u","name":"s"}])";
+    return appjson::document(
+        {named("Ledger",
+               "\"description\":\"Books\",\"web\":\"Browser\",\"url\":\"https://ledger.example/\","
+               R"("repo":"q/ledger","stack":["Go","SQL","Vue","Redis"],)" +
+                   coolify + R"(,"status":{"up":true,"code":200,"ms":87})"),
+         named("Tidewater", "\"mobile\":\"Android\",\"download\":\"https://tide.example/get\"," +
+                                coolify + R"(,"status":{"up":false,"code":503,"ms":3})")});
+}
+
+ScriptedAnswer overview(QByteArray document = apps(), std::chrono::milliseconds delay = 0ms) {
+    ScriptedAnswer answer = ScriptedAnswer::json(200, std::move(document));
+    answer.delay = delay;
+    return answer;
+}
+
+QList<QQuickItem *> findAll(QQuickItem *root, const std::function<bool(QQuickItem *)> &match) {
+    QList<QQuickItem *> found;
+    if (match(root))
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += findAll(child, match);
+    return found;
+}
+
+// A button's own label is not counted apart from the button.
+bool insideButton(QQuickItem *item) {
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->inherits("QQuickAbstractButton"))
+            return true;
+    }
+    return false;
+}
+
+bool shown(QQuickItem *item) {
+    for (QQuickItem *p = item; p; p = p->parentItem()) {
+        if (!p->isVisible() || p->opacity() == 0)
+            return false;
+    }
+    return item->width() > 0 && item->height() > 0;
+}
+
+} // namespace
+
+class DashboardViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        fixture = std::make_unique<ApiFixture>();
+        fixture->store->entries = {{"username", "quelby"}, {"password", "pw"}, {"token", "tok"}};
+        blockingWait(fixture->api->load());
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        window = std::make_unique<QQuickWindow>();
+        window->resize(1100, 800);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup() {
+        root.reset();
+        window.reset();
+        engine.reset();
+        fixture.reset();
+    }
+
+    void showsEachStateWithoutWarnings_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        for (int width : {420, 700, 1100}) {
+            for (const char *state :
+                 {"loading", "first failure", "apps", "apps and error", "no match"})
+                QTest::addRow("%s at %d", state, width) << width << QString::fromLatin1(state);
+        }
+    }
+    void showsEachStateWithoutWarnings() {
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        window->resize(width, 800);
+        if (state == "loading")
+            fixture->server.enqueue(overview(apps(), 2000ms));
+        else if (state == "first failure")
+            fixture->server.enqueue(ScriptedAnswer::json(503, R"({"error":"Down."})"));
+        else
+            fixture->server.enqueue(overview(state == "no match" ? appjson::document({}) : apps()));
+        QVERIFY(create());
+        QVERIFY(fixture->server.waitForRequests(1));
+        if (state == "apps and error") {
+            QTRY_VERIFY(dashboardState()->property("hasOverview").toBool());
+            fixture->server.enqueue(ScriptedAnswer::json(500, R"({"error":"Broken."})"));
+            QMetaObject::invokeMethod(dashboardState(), "refresh");
+            QTRY_VERIFY(dashboardState()->property("hasError").toBool());
+        } else if (state != "loading") {
+            QTRY_VERIFY(dashboardState()->property("hasOverview").toBool() ||
+                        dashboardState()->property("hasError").toBool());
+        }
+        QVERIFY(!window->grabWindow().isNull());
+        QTest::qWait(100);
+        QVERIFY(!window->grabWindow().isNull());
+
+        const bool loading = state == "loading";
+        QCOMPARE(shownWithText("Try again").size(), state == "first failure" ? 1 : 0);
+        QCOMPARE(shownWithText("Down.").size(), state == "first failure" ? 1 : 0);
+        QCOMPARE(shownWithText("Broken.").size(), state == "apps and error" ? 1 : 0);
+        QCOMPARE(shownWithText("No apps match.").size(), state == "no match" ? 1 : 0);
+        QCOMPARE(shownWithText("Ledger").size(), state.startsWith("apps") ? 1 : 0);
+        QCOMPARE(shownWithText("Search apps\u2026").size(),
+                 loading || state == "first failure" ? 0 : 1);
+        QVERIFY(warnings.isEmpty());
+    }
+
+    void tryAgainRefreshes() {
+        fixture->server.enqueue(ScriptedAnswer::json(503, R"({"error":"Down."})"));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Try again").size(), 1);
+        fixture->server.enqueue(overview(apps(), 200ms));
+        click(shownWithText("Try again").first());
+        QVERIFY(fixture->server.waitForRequests(2));
+        QCOMPARE(shownWithText("Down.").size(), 1); // stays until the answer
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        QCOMPARE(shownWithText("Down.").size(), 0);
+    }
+
+    void redeployAsksFirst_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("Cancel") << "Cancel" << false;
+        QTest::newRow("Escape") << "Escape" << false;
+        QTest::newRow("Redeploy") << "Redeploy" << true;
+    }
+    void redeployAsksFirst() {
+        QFETCH(QString, answer);
+        QFETCH(bool, sent);
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Redeploy").size(), 2); // one per card
+        const QList<QQuickItem *> cardButtons = shownWithText("Redeploy");
+        QQuickItem *cardButton = cardButtons.first();
+        click(cardButton);
+        QObject *dialog = dashboard()->property("redeployDialog").value<QObject *>();
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Redeploy Ledger?"));
+        QCOMPARE(shownWithText("It rebuilds from GitHub and takes 2-5 minutes.").size(), 1);
+
+        fixture->server.enqueue(ScriptedAnswer{.status = 202, .body = "{}"});
+        if (answer == "Escape") {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+        } else {
+            QQuickItem *button = nullptr;
+            for (QQuickItem *item : shownWithText(answer)) {
+                if (!cardButtons.contains(item))
+                    button = item;
+            }
+            QVERIFY(button);
+            click(button);
+        }
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTest::qWait(200);
+        QCOMPARE(fixture->server.requests().size(), sent ? 2 : 1);
+        if (sent) {
+            QCOMPARE(fixture->server.requests().last().path, QByteArray("/api/redeploy/ledger"));
+            QTRY_COMPARE(root->property("messageArea")
+                             .value<QObject *>()
+                             ->property("currentText")
+                             .toString(),
+                         QStringLiteral("Ledger is redeploying."));
+            QCOMPARE(shownWithText("Redeploying\u2026").size(), 1);
+            QVERIFY(!shownWithText("Redeploying\u2026").first()->isEnabled());
+        }
+    }
+
+    void keyboardRefreshesAndSearches() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+
+        fixture->server.enqueue(overview());
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QVERIFY(fixture->server.waitForRequests(2));
+        fixture->server.enqueue(overview());
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(fixture->server.waitForRequests(3));
+
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QQuickItem *search = dashboard()->property("searchField").value<QQuickItem *>();
+        QVERIFY(search->hasActiveFocus());
+        for (char key : {'T', 'I', 'D', 'E'})
+            QTest::keyClick(window.get(), key, Qt::ShiftModifier);
+        QCOMPARE(dashboardState()->property("query").toString(), QStringLiteral("tide"));
+        QTRY_COMPARE(shownWithText("Ledger").size(), 0);
+        QCOMPARE(shownWithText("Tidewater").size(), 1);
+        QTest::keyClick(window.get(), 'x');
+        QTRY_COMPARE(shownWithText("No apps match.").size(), 1);
+    }
+
+    void chipsPickTheFilter() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        QQuickItem *mobile = shownWithText("Mobile").first();
+        click(mobile);
+        QCOMPARE(dashboardState()->property("filter").toString(), QStringLiteral("mobile"));
+        click(mobile); // picking it again keeps it
+        QCOMPARE(dashboardState()->property("filter").toString(), QStringLiteral("mobile"));
+        QVERIFY(mobile->property("checked").toBool());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 0);
+    }
+
+    void pullingRefreshes() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        fixture->server.enqueue(overview(apps(), 400ms));
+
+        // Drag the list down from below the filter bar.
+        QPoint at(window->width() / 2, 300);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+        for (int i = 0; i < 16; ++i) {
+            at.ry() += 15;
+            QTest::mouseMove(window.get(), at, 16);
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at, 16);
+        QVERIFY(fixture->server.waitForRequests(2));
+        QVERIFY(dashboardState()->property("pullRefreshing").toBool());
+        QTRY_VERIFY(!dashboardState()->property("pullRefreshing").toBool());
+    }
+
+    void touchpadPullRefreshes() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        fixture->server.enqueue(overview(apps(), 400ms));
+
+        // Two fingers moving down: scroll phases with pixel deltas, as touchpads send them.
+        const QPointF at(window->width() / 2, 300);
+        const auto scroll = [&](Qt::ScrollPhase phase, int dy) {
+            QWheelEvent event(at, window->mapToGlobal(at), QPoint(0, dy), QPoint(0, dy * 2),
+                              Qt::NoButton, Qt::NoModifier, phase, false,
+                              Qt::MouseEventSynthesizedBySystem);
+            QCoreApplication::sendEvent(window.get(), &event);
+            QTest::qWait(16);
+        };
+        scroll(Qt::ScrollBegin, 0);
+        for (int i = 0; i < 12; ++i)
+            scroll(Qt::ScrollUpdate, 12);
+        scroll(Qt::ScrollEnd, 0);
+        QVERIFY(fixture->server.waitForRequests(2));
+        QVERIFY(dashboardState()->property("pullRefreshing").toBool());
+        QTRY_VERIFY(!dashboardState()->property("pullRefreshing").toBool());
+    }
+
+    void tabReachesEveryAction() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+
+        QStringList reached;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+            QQuickItem *focus = window->activeFocusItem();
+            QVERIFY(focus);
+            QString name = focus->property("toolTip").toString();
+            if (name.isEmpty())
+                name = focus->property("text").toString();
+            if (name.isEmpty())
+                name = focus->property("placeholderText").toString();
+            if (!reached.isEmpty() && reached.first() == name)
+                break;
+            reached.append(name);
+        }
+        const QStringList actions{"Refresh",  "Menu",
+                                  "All",      "Web",
+                                  "Mobile",   "Desktop",
+                                  "Other",    "Search apps\u2026",
+                                  "More",     "ledger.example/",
+                                  "Redeploy", "Download page"};
+        for (const QString &action : actions)
+            QVERIFY2(reached.contains(action), qPrintable(action + " in " + reached.join(", ")));
+        // In reading order: top bar, chips, search, then the cards from the top.
+        for (qsizetype i = 1; i < actions.size() - 2; ++i)
+            QVERIFY2(reached.indexOf(actions[i - 1]) < reached.indexOf(actions[i]),
+                     qPrintable(reached.join(", ")));
+        QVERIFY(reached.indexOf("ledger.example/") < reached.indexOf("Download page"));
+        QCOMPARE(reached.count("More"), 2);
+        QCOMPARE(reached.count("Redeploy"), 2);
+    }
+
+    void signingOutFromTheMenu() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        click(findAll(window->contentItem(), [](QQuickItem *item) {
+                  return item->property("toolTip").toString() == "Menu";
+              }).first());
+        QTRY_COMPARE(shownWithText("Sign out").size(), 1);
+        QCOMPARE(shownWithText("Open website").size(), 1);
+        QCOMPARE(shownWithText("Sign out and forget password").size(), 1);
+        click(shownWithText("Sign out").first());
+        QTRY_COMPARE(root->property("signedOut").toInt(), 1);
+        QVERIFY(!fixture->api->token());
+    }
+
+private:
+    bool create() {
+        QQmlComponent component(engine.get());
+        connect(engine.get(), &QQmlEngine::warnings, this,
+                [this](const QList<QQmlError> &list) { warnings << list; });
+        component.setData(scene, QUrl(QStringLiteral("qrc:/test/DashboardScene.qml")));
+        root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{QStringLiteral("api"), QVariant::fromValue(fixture->api.get())}})));
+        if (!root) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        root->setParentItem(window->contentItem());
+        root->setSize(window->size());
+        connect(window.get(), &QQuickWindow::widthChanged, root.get(),
+                [this] { root->setSize(window->size()); });
+        return true;
+    }
+
+    QQuickItem *dashboard() { return root->property("dashboard").value<QQuickItem *>(); }
+    QObject *dashboardState() { return dashboard()->property("dashboardState").value<QObject *>(); }
+
+    // Items showing the text, top to bottom and left to right, as laid out for the next frame.
+    QList<QQuickItem *> shownWithText(const QString &text) {
+        window->grabWindow(); // runs pending layout (positioners lay out at polish time)
+        QList<QQuickItem *> found = findAll(window->contentItem(), [&](QQuickItem *item) {
+            return item->property("text").toString() == text &&
+                   ((item->inherits("QQuickText") && !insideButton(item)) ||
+                    item->inherits("QQuickAbstractButton")) &&
+                   shown(item);
+        });
+        std::stable_sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            const QPointF pa = a->mapToScene({}), pb = b->mapToScene({});
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+        return found;
+    }
+
+    void click(QQuickItem *item) {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    std::unique_ptr<ApiFixture> fixture;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+    std::unique_ptr<QQuickItem> root;
+    QList<QQmlError> warnings;
+};
+
+QTEST_MAIN(DashboardViewTest)
+#include "tst_dashboardview.moc"
