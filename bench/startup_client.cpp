@@ -5,12 +5,11 @@
 
 #include "../tests/e2e/clientwindow.h"
 #include "../tests/support/memorycredentialstore.h"
+#include "applicationsettings.h"
 #include "verdanapi.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QQmlExtensionPlugin>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSslCertificate>
 #include <QTimer>
@@ -19,8 +18,7 @@ Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    applyApplicationSettings();
     const QStringList args = app.arguments();
     if (args.size() != 5) {
         std::fprintf(stderr, "usage: startup_client URL CA PASSWORD TOKEN\n");

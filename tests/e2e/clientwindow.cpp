@@ -1,5 +1,6 @@
 #include "clientwindow.h"
 
+#include "applicationsettings.h"
 #include "verdanapi.h"
 
 #include <QImage>
@@ -7,7 +8,7 @@
 #include <QTest>
 
 ClientWindow::ClientWindow(VerdanApi &api) {
-    engine_.addImportPath(QStringLiteral("qrc:/"));
+    prepareEngine(engine_);
     engine_.setInitialProperties({{QStringLiteral("api"), QVariant::fromValue(&api)}});
     engine_.load(QUrl(QStringLiteral("qrc:/AppVerdan/qml/Main.qml")));
 }

@@ -9,6 +9,7 @@
 #include "../../tests/e2e/clientwindow.h"
 #include "platformservices.h"
 #include "theme.h"
+#include "applicationsettings.h"
 #include "verdanapi.h"
 
 #include <QCommandLineParser>
@@ -16,9 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QQmlExtensionPlugin>
-#include <QQuickStyle>
 #include <QTest>
 
 #include <cstdio>
@@ -39,8 +38,7 @@ QString readCode(const QString &path) {
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    applyApplicationSettings();
 
     QCommandLineParser options;
     options.addOption({"password", "The service password.", "text"});

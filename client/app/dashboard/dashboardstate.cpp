@@ -171,10 +171,7 @@ QCoro::Task<> DashboardState::runRedeploy(QString slug, QString name) {
 void DashboardState::openWebsite() const {
     if (!api_)
         return;
-    try {
-        UrlOpener::open(api_->baseUrl().toString() + QLatin1Char('/'));
-    } catch (const std::invalid_argument &) {
-    }
+    UrlOpener::openQuietly(api_->baseUrl().toString() + QLatin1Char('/'));
 }
 
 void DashboardState::signOut() {

@@ -14,7 +14,7 @@ bool UrlOpener::open(const QString &address) {
     return launch ? launch(url) : false;
 }
 
-void UrlOpener::openLink(const QString &address) const {
+void UrlOpener::openQuietly(const QString &address) {
     try {
         open(address);
     } catch (const std::invalid_argument &) {

@@ -17,6 +17,9 @@ public:
     // A text that is not a URI throws std::invalid_argument.
     static bool open(const QString &address);
 
-    // For views: nobody looks at the answer, and an unparsable address is ignored.
-    Q_INVOKABLE void openLink(const QString &address) const;
+    // Nobody looks at the answer, and an unparsable address is ignored.
+    static void openQuietly(const QString &address);
+
+    // For views.
+    Q_INVOKABLE void openLink(const QString &address) const { openQuietly(address); }
 };
