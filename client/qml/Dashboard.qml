@@ -234,21 +234,26 @@ Item {
                     message: dash.error
                 }
 
-                // Slot for the summary tiles: they take the overview (DashboardState::overview()),
-                // screen.narrow, and a tile pick sets dash.filter. Hidden while empty so that it
-                // adds no spacing.
-                Item {
-                    id: tilesSlot
+                Tally {
+                    id: tally
+
+                    objectName: "tally"
                     width: parent.width
-                    visible: false
+                    tiles: dash.tiles
+                    narrow: screen.narrow
+                    layout: dash.tileLayout(width, screen.narrow)
+                    onPicked: filter => dash.filter = filter
                 }
 
-                // Slot for the server charts: they take the overview, dash.hours, screen.wide and
-                // screen.narrow, and picking a window sets dash.hours.
-                Item {
-                    id: chartsSlot
+                UsageCharts {
+                    objectName: "usageCharts"
                     width: parent.width
-                    visible: false
+                    ram: dash.ramChart
+                    cpu: dash.cpuChart
+                    hours: dash.hours
+                    wide: screen.wide
+                    narrow: screen.narrow
+                    onHoursPicked: hours => dash.hours = hours
                 }
 
                 FilterBar {

@@ -5,6 +5,7 @@ set(VERDAN_SCREEN_QML
     qml/SignIn.qml
     qml/Dashboard.qml
     qml/AppCard.qml
+    qml/ChartCard.qml
     qml/CardHeader.qml
     qml/CompactChips.qml
     qml/ErrorBox.qml
@@ -14,5 +15,8 @@ set(VERDAN_SCREEN_QML
     qml/PullIndicator.qml
     qml/StackChips.qml
     qml/StatusLine.qml
+    qml/Tally.qml
+    qml/TallyTile.qml
+    qml/UsageCharts.qml
 )
 set(VERDAN_QML_RESOURCES)

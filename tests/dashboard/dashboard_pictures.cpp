@@ -1,8 +1,9 @@
 // Starts the development service, signs in to it and writes PNGs of the dashboard: every width
-// in the light and the dark scheme, then the redeploy dialog, the menu, a search without
-// matches, and the two error states once the service has stopped. A development tool, not a test:
+// in the light and the dark scheme (the charts also over 6 and 1 hours), then the redeploy
+// dialog, the menu, a search without matches, and the two error states once the service has
+// stopped. A development tool, not a test:
 //
-//   dashboard-pictures --service path/to/verdan-dev-service [--widths 420,700,1100]
+//   dashboard-pictures --service path/to/verdan-dev-service [--widths 500,750,1200]
 //                      [--height 900] [--out DIR]
 
 #include "blockingwait.h"
@@ -170,7 +171,7 @@ int main(int argc, char *argv[]) {
         {QStringLiteral("service"), QStringLiteral("The development service's executable."),
          QStringLiteral("path")},
         {QStringLiteral("widths"), QStringLiteral("Window widths."), QStringLiteral("list"),
-         QStringLiteral("420,700,1100")},
+         QStringLiteral("500,750,1200")},
         {QStringLiteral("height"), QStringLiteral("Window height."), QStringLiteral("px"),
          QStringLiteral("900")},
         {QStringLiteral("out"), QStringLiteral("Folder for the PNGs."), QStringLiteral("dir"),
@@ -222,6 +223,12 @@ int main(int argc, char *argv[]) {
         for (const QString &width : parser.value(QStringLiteral("widths")).split(',')) {
             pictures.setWidth(width.toInt());
             pictures.shoot(QStringLiteral("dashboard-%1-%2").arg(scheme, width));
+            // The charts over the shorter windows too.
+            for (const int hours : {6, 1}) {
+                pictures.state()->setProperty("hours", hours);
+                pictures.shoot(QStringLiteral("charts-%1-%2-%3h").arg(scheme, width).arg(hours));
+            }
+            pictures.state()->setProperty("hours", 24);
         }
     }
 

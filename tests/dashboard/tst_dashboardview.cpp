@@ -252,13 +252,90 @@ private slots:
         fixture->server.enqueue(overview());
         QVERIFY(create());
         QTRY_COMPARE(shownWithText("Ledger").size(), 1);
-        QQuickItem *mobile = shownWithText("Mobile").first();
+        // The chip, not the summary tile of the same name.
+        const QList<QQuickItem *> named = shownWithText("Mobile");
+        const auto chip = std::find_if(named.cbegin(), named.cend(), [](QQuickItem *item) {
+            return item->inherits("QQuickAbstractButton") && !item->property("info").isValid();
+        });
+        QVERIFY(chip != named.cend());
+        QQuickItem *mobile = *chip;
         click(mobile);
         QCOMPARE(dashboardState()->property("filter").toString(), QStringLiteral("mobile"));
         click(mobile); // picking it again keeps it
         QCOMPARE(dashboardState()->property("filter").toString(), QStringLiteral("mobile"));
         QVERIFY(mobile->property("checked").toBool());
         QTRY_COMPARE(shownWithText("Ledger").size(), 0);
+    }
+
+    void tilesPickTheFilter() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        const auto tile = [this](const QString &label) {
+            for (QQuickItem *item : shownWithText(label))
+                if (item->property("info").isValid())
+                    return item;
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        const auto value = [&](const QString &label) {
+            return tile(label)->property("info").toMap().value("value").toString();
+        };
+        // Two apps, one on the web, one on mobile; only Ledger has a website, and it is up.
+        QCOMPARE(value("Apps"), "2");
+        QCOMPARE(value("Web"), "1");
+        QCOMPARE(value("Up now"), "1/1");
+        click(tile("Mobile"));
+        QCOMPARE(dashboardState()->property("filter").toString(), QStringLiteral("mobile"));
+        QTRY_COMPARE(shownWithText("Ledger").size(), 0);
+        // The counts stay those of every app.
+        QCOMPARE(value("Apps"), "2");
+        QCOMPARE(value("Up now"), "1/1");
+        click(tile("Up now"));
+        QCOMPARE(dashboardState()->property("filter").toString(), QStringLiteral("all"));
+    }
+
+    void windowChoices_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("narrow selector") << 420 << "1h" << 1;
+        QTest::newRow("medium drop-down") << 700 << "6 h" << 6;
+        QTest::newRow("wide drop-down") << 1100 << "1 h" << 1;
+    }
+    void windowChoices() {
+        QFETCH(int, width);
+        QFETCH(QString, choice);
+        QFETCH(int, hours);
+        window->resize(width, 800);
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_VERIFY(dashboardState()->property("hasOverview").toBool());
+        const QList<QQuickItem *> dropDowns = findAll(window->contentItem(), [this](QQuickItem *i) {
+            return i->inherits("QQuickComboBox") && shown(i);
+        });
+        const QList<QQuickItem *> selectors = findAll(window->contentItem(), [this](QQuickItem *i) {
+            return i->objectName() == "windowSelector" && shown(i);
+        });
+        const bool narrow = width < 600;
+        QCOMPARE(dropDowns.size(), narrow ? 0 : 2);
+        QCOMPARE(selectors.size(), narrow ? 1 : 0);
+        // No samples yet: both cards say so, in their form.
+        QCOMPARE(shownWithText(narrow ? "Collecting\u2026"
+                                      : "Collecting data (one point per minute)\u2026").size(),
+                 2);
+        QCOMPARE(shownWithText("Collecting data\u2026").size(), 1);
+        QCOMPARE(shownWithText("4 cores").size(), 1);
+        QCOMPARE(shownWithText("\u2013").size(), 2);
+
+        if (!narrow) {
+            click(dropDowns.last()); // the CPU card's: it changes both
+            QTRY_COMPARE(shownWithText(choice).size(), 1);
+        }
+        QList<QQuickItem *> options = shownWithText(choice);
+        click(options.last());
+        QTRY_COMPARE(dashboardState()->property("hours").toInt(), hours);
+        for (QQuickItem *dropDown : dropDowns)
+            QTRY_COMPARE(dropDown->property("displayText").toString(), choice);
     }
 
     void pullingRefreshes() {
@@ -319,22 +396,24 @@ private slots:
                 name = focus->property("text").toString();
             if (name.isEmpty())
                 name = focus->property("placeholderText").toString();
+            if (name.isEmpty())
+                name = focus->property("displayText").toString();
             if (!reached.isEmpty() && reached.first() == name)
                 break;
             reached.append(name);
         }
-        const QStringList actions{"Refresh",  "Menu",
-                                  "All",      "Web",
-                                  "Mobile",   "Desktop",
-                                  "Other",    "Search apps\u2026",
-                                  "More",     "ledger.example/",
-                                  "Redeploy", "Download page"};
-        for (const QString &action : actions)
-            QVERIFY2(reached.contains(action), qPrintable(action + " in " + reached.join(", ")));
-        // In reading order: top bar, chips, search, then the cards from the top.
-        for (qsizetype i = 1; i < actions.size() - 2; ++i)
-            QVERIFY2(reached.indexOf(actions[i - 1]) < reached.indexOf(actions[i]),
-                     qPrintable(reached.join(", ")));
+        // In reading order: top bar, tiles, the two chart windows, chips, search, then the
+        // cards from the top.
+        const QStringList actions{"Refresh", "Menu",   "Apps",    "Web",     "Mobile",
+                                  "Desktop", "Up now", "24 h",    "24 h",    "All",
+                                  "Web",     "Mobile", "Desktop", "Other",   "Search apps\u2026",
+                                  "More",    "ledger.example/",   "Redeploy"};
+        qsizetype at = 0;
+        for (const QString &action : actions) {
+            at = reached.indexOf(action, at);
+            QVERIFY2(at >= 0, qPrintable(action + " in order in " + reached.join(", ")));
+            ++at;
+        }
         QVERIFY(reached.indexOf("ledger.example/") < reached.indexOf("Download page"));
         QCOMPARE(reached.count("More"), 2);
         QCOMPARE(reached.count("Redeploy"), 2);

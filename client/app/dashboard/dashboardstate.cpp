@@ -1,6 +1,8 @@
 #include "dashboardstate.h"
 
 #include "appfilter.h"
+#include "tally.h"
+#include "usagecharts.h"
 #include "urlopener.h"
 
 #include <chrono>
@@ -73,10 +75,32 @@ void DashboardState::setQuery(const QString &typed) {
 }
 
 void DashboardState::setHours(int hours) {
-    if (hours_ == hours)
+    // The windows on offer: 1, 6 and 24 hours.
+    if (hours_ == hours || (hours != 1 && hours != 6 && hours != 24))
         return;
     hours_ = hours;
     emit hoursChanged();
+    rebuild();
+}
+
+QVariantList DashboardState::tiles() const {
+    QVariantList result;
+    if (!overview_)
+        return result;
+    for (const tally::Tile &tile : tally::tiles(*overview_))
+        result.append(QVariantMap{{QStringLiteral("icon"), tile.icon},
+                                  {QStringLiteral("accent"), QColor::fromRgba(tile.accent)},
+                                  {QStringLiteral("value"), tile.value},
+                                  {QStringLiteral("label"), tile.label},
+                                  {QStringLiteral("filter"), tile.filter}});
+    return result;
+}
+
+QVariantMap DashboardState::tileLayout(double width, bool compact) {
+    const tally::Layout layout = tally::layout(width, compact);
+    return {{QStringLiteral("perLine"), layout.perLine},
+            {QStringLiteral("tileWidth"), layout.tileWidth},
+            {QStringLiteral("gap"), layout.gap}};
 }
 
 bool DashboardState::isWide(double width) {
@@ -119,10 +143,8 @@ QCoro::Task<> DashboardState::runRefresh(bool pulled) {
     bool refused = false;
     try {
         Overview result = co_await api->overview();
-        if (self) {
-            self->setOverview(std::move(result));
-            self->setError(std::nullopt);
-        }
+        if (self)
+            self->applyOverview(std::move(result));
     } catch (const VerdanException &e) {
         refused = e.tokenRejected || e.wrongPassword;
         if (self && !refused)
@@ -133,6 +155,11 @@ QCoro::Task<> DashboardState::runRefresh(bool pulled) {
     // A refused token or password ends the dashboard; once it has closed, nothing is left to end.
     if (refused && self)
         co_await self->runSignOut(false);
+}
+
+void DashboardState::applyOverview(Overview overview) {
+    setOverview(std::move(overview));
+    setError(std::nullopt);
 }
 
 void DashboardState::startRedeploy(const QString &slug, const QString &name) {
@@ -235,4 +262,15 @@ void DashboardState::rebuild() {
     apps_.update(std::move(rows));
     if (shownCount() != before)
         emit shownCountChanged();
+
+    // The charts' window moves with the clock at every rebuild; each card reads the clock
+    // again for the span of its line.
+    const usagecharts::Cards cards = usagecharts::build(*overview_, hours_, usagecharts::now());
+    ChartCardInfo ram(cards.ram, usagecharts::now());
+    ChartCardInfo cpu(cards.cpu, usagecharts::now());
+    if (ram != ramChart_ || cpu != cpuChart_) {
+        ramChart_ = std::move(ram);
+        cpuChart_ = std::move(cpu);
+        emit chartsChanged();
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "applistmodel.h"
+#include "chartcardinfo.h"
 #include "layoutclass.h"
 #include "overview.h"
 #include "verdanapi.h"
@@ -38,6 +39,11 @@ class DashboardState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY hoursChanged)
     Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY pullRefreshingChanged)
+    // The summary tiles: {icon, accent, value, label, filter} for the five of them.
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY overviewChanged)
+    // The RAM and CPU cards of the chart window, made again at every rebuild.
+    Q_PROPERTY(ChartCardInfo ramChart READ ramChart NOTIFY chartsChanged)
+    Q_PROPERTY(ChartCardInfo cpuChart READ cpuChart NOTIFY chartsChanged)
 
 public:
     explicit DashboardState(QObject *parent = nullptr);
@@ -66,17 +72,25 @@ public:
     int hours() const { return hours_; }
     void setHours(int hours);
     bool pullRefreshing() const { return pulls_ > 0; }
+    QVariantList tiles() const;
+    const ChartCardInfo &ramChart() const { return ramChart_; }
+    const ChartCardInfo &cpuChart() const { return cpuChart_; }
     const QSet<QString> &redeploying() const { return redeploying_; }
 
     // Layout classes of the body's width, for QML.
     Q_INVOKABLE static bool isWide(double width);
     Q_INVOKABLE static bool isNarrow(double width);
     Q_INVOKABLE static int sideMargin(double width);
+    // How the summary tiles flow in a group this wide: {perLine, tileWidth, gap}.
+    Q_INVOKABLE static QVariantMap tileLayout(double width, bool compact);
 
     // First refresh and the timer; called once the api is set.
     void open();
     // Exposed so that tests can check and shorten it.
     QTimer *refreshTimer() { return &timer_; }
+    // Takes the overview as a successful refresh does; the refresh's own path, and the way in
+    // for tools and tests that bring their own overview.
+    void applyOverview(Overview overview);
 
     Q_INVOKABLE void refresh();
     // A refresh started by pulling the list; pullRefreshing holds until it completes.
@@ -100,6 +114,7 @@ signals:
     void queryChanged();
     void hoursChanged();
     void pullRefreshingChanged();
+    void chartsChanged();
     // Signed out: the gate decides again.
     void signedOut();
 
@@ -128,4 +143,6 @@ private:
     int pulls_ = 0;
 
     AppListModel apps_;
+    ChartCardInfo ramChart_;
+    ChartCardInfo cpuChart_;
 };

@@ -1,0 +1,96 @@
+// The summary tiles: what they count and how they flow.
+#include "appjson.h"
+#include "appcardview.h"
+#include "tally.h"
+
+#include <QTest>
+
+class TallyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void counts_data() {
+        QTest::addColumn<QList<QByteArray>>("apps");
+        QTest::addColumn<QStringList>("values"); // Apps, Web, Mobile, Desktop, Up now
+
+        using appjson::named;
+        QTest::newRow("no apps") << QList<QByteArray>{} << QStringList{"0", "0", "0", "0", "0/0"};
+        QTest::newRow("every platform counts on its own")
+            << QList<QByteArray>{named("A", R"("web":"React","mobile":"Flutter")"),
+                                 named("B", R"("other":"CLI")"),
+                                 named("C", R"("desktop":"")")}
+            << QStringList{"3", "1", "1", "1", "0/0"};
+        QTest::newRow("monitored means a website")
+            << QList<QByteArray>{
+                   named("Up", R"("url":"a.example","status":{"up":true,"code":"200","ms":5})"),
+                   named("Down", R"("url":"b.example","status":{"up":false,"code":"503","ms":5})"),
+                   named("Unchecked", R"("url":"c.example")"),
+                   named("NoSite", R"("status":{"up":true,"code":"200","ms":5})")}
+            << QStringList{"4", "0", "0", "0", "1/3"};
+    }
+    void counts() {
+        QFETCH(QList<QByteArray>, apps);
+        QFETCH(QStringList, values);
+        const Overview overview =
+            Overview::fromJson(nlohmann::json::parse(appjson::document(apps).constData()));
+        const QList<tally::Tile> tiles = tally::tiles(overview);
+        QStringList got;
+        for (const tally::Tile &tile : tiles)
+            got << tile.value;
+        QCOMPARE(got, values);
+    }
+
+    void tilesInOrder() {
+        const QList<tally::Tile> tiles = tally::tiles(Overview());
+        QStringList labels, filters;
+        for (const tally::Tile &tile : tiles) {
+            labels << tile.label;
+            filters << tile.filter;
+            QVERIFY2(!tile.icon.isEmpty(), qPrintable(tile.label));
+        }
+        QCOMPARE(labels, (QStringList{"Apps", "Web", "Mobile", "Desktop", "Up now"}));
+        // "Apps" and "Up now" both show every app.
+        QCOMPARE(filters, (QStringList{"all", "web", "mobile", "desktop", "all"}));
+        QCOMPARE(tiles[0].accent, 0xFF7048E8u);
+        QCOMPARE(tiles[1].accent, 0xFF1C7ED6u);
+        QCOMPARE(tiles[2].accent, 0xFF2F9E44u);
+        QCOMPARE(tiles[3].accent, 0xFFF76707u);
+        QCOMPARE(tiles[4].accent, 0xFF2F9E44u);
+        // The platform tiles wear the app card's platform icons.
+        QCOMPARE(tiles[1].icon, appcard::platformIcon("web"));
+        QCOMPARE(tiles[2].icon, appcard::platformIcon("mobile"));
+        QCOMPARE(tiles[3].icon, appcard::platformIcon("desktop"));
+    }
+
+    void layout_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("perLine");
+        QTest::addColumn<double>("tileWidth");
+        QTest::addColumn<double>("gap");
+
+        QTest::newRow("900: five in a line") << 900.0 << false << 5 << 170.4 << 12.0;
+        QTest::newRow("1400") << 1400.0 << false << 5 << 270.4 << 12.0;
+        QTest::newRow("899.5: three") << 899.5 << false << 3 << (899.5 - 24) / 3 << 12.0;
+        // A wide body of 950 leaves 894 inside its margins of 28.
+        QTest::newRow("894: three") << 894.0 << false << 3 << 290.0 << 12.0;
+        QTest::newRow("compact 500") << 500.0 << true << 3 << 484.0 / 3 << 8.0;
+        QTest::newRow("compact ignores 900") << 1000.0 << true << 3 << 328.0 << 8.0;
+    }
+    void layout() {
+        QFETCH(double, width);
+        QFETCH(bool, compact);
+        QFETCH(int, perLine);
+        QFETCH(double, tileWidth);
+        QFETCH(double, gap);
+        const tally::Layout layout = tally::layout(width, compact);
+        QCOMPARE(layout.perLine, perLine);
+        QCOMPARE(layout.tileWidth, tileWidth);
+        QCOMPARE(layout.gap, gap);
+        // The tiles of a line and their gaps fill the width exactly.
+        QCOMPARE(layout.perLine * layout.tileWidth + (layout.perLine - 1) * layout.gap, width);
+    }
+};
+
+QTEST_APPLESS_MAIN(TallyTest)
+#include "tst_tally.moc"
