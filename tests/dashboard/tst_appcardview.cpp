@@ -162,7 +162,7 @@ private slots:
                 QStringLiteral("%1 %2 %3")
                     .arg(column.caption, column.icon, column.value.value_or(QStringLiteral("-"))));
         QCOMPARE(shown, (QStringList{"WEB language Browser", "MOBILE smartphone -",
-                                     "DESKTOP desktop -", "OTHER extension CLI"}));
+                                     "DESKTOP desktop_windows -", "OTHER extension CLI"}));
     }
 
     void compactChips_data() {
@@ -174,7 +174,7 @@ private slots:
             << QStringList{"language:Browser!", "extension:CLI!"};
         QTest::newRow("platforms in key order")
             << QByteArray(R"("other":"O","desktop":"D","mobile":"M","web":"W")")
-            << QStringList{"language:W!", "smartphone:M!", "desktop:D!", "extension:O!"};
+            << QStringList{"language:W!", "smartphone:M!", "desktop_windows:D!", "extension:O!"};
         QTest::newRow("three stack entries") << QByteArray(R"("stack":["Go","Dart","SQL"])")
                                              << QStringList{"code:Go", "code:Dart", "code:SQL"};
         QTest::newRow("four stack entries")

@@ -226,13 +226,8 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 10
                 Repeater {
-                    model: ["refresh", "more_vert", "search", "check", "close", "add", "hub",
-                        "memory", "developer_board", "open_in_new", "language", "smartphone",
-                        "desktop", "apps", "cloud", "cloud_done", "cloud_off", "rocket_launch",
-                        "visibility", "visibility_off", "mail", "code", "source", "download",
-                        "upload", "error", "info", "warning", "check_circle", "logout", "lock",
-                        "person", "content_copy", "delete", "schedule", "light_mode", "dark_mode",
-                        "arrow_back", "expand_more", "chevron_right", "arrow_drop_down", "remove"]
+                    // Every icon the client has built in.
+                    model: IconFont.names
                     Icon {
                         required property string modelData
                         name: modelData

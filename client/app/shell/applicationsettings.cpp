@@ -1,4 +1,5 @@
 #include "applicationsettings.h"
+#include "embeddedfonts.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -9,8 +10,10 @@ void applyApplicationSettings() {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("App Verdan"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    loadEmbeddedFonts();
 }
 
 void prepareEngine(QQmlEngine &engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    loadEmbeddedFonts();
 }

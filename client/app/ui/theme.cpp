@@ -1,9 +1,9 @@
 #include "theme.h"
 
+#include "embeddedfonts.h"
 #include "systemcolorscheme.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QPointer>
 #include <QVariantAnimation>
 
@@ -83,6 +83,8 @@ Theme *Theme::instance() {
 }
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *) {
+    // Views name the embedded text family; have it registered before their first text.
+    loadEmbeddedFonts();
     Theme *theme = instance();
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     return theme;
@@ -97,7 +99,7 @@ void Theme::setMode(Mode mode) {
 }
 
 QString Theme::fontFamily() const {
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    return textFontFamily();
 }
 
 QAbstractAnimation *Theme::transition() const {
