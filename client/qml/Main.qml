@@ -33,6 +33,7 @@ ApplicationWindow {
     // Transient messages outlive the screens.
     SnackbarHost {
         id: messageArea
+        objectName: "messageArea"
         anchors.fill: parent
     }
 }

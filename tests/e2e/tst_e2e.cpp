@@ -1,16 +1,21 @@
 // The real client (library and views, offscreen) against the development service.
+#include "../devservice/serviceclient.h"
 #include "../devservice/serviceprocess.h"
-#include "clientwindow.h"
 #include "blockingwait.h"
+#include "clientwindow.h"
 #include "memorycredentialstore.h"
 #include "verdanapi.h"
 
 #include <QDir>
-#include <QQmlExtensionPlugin>
 #include <QFile>
+#include <QJsonArray>
+#include <QQmlExtensionPlugin>
+#include <QQmlProperty>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
@@ -22,6 +27,62 @@ QString readCode(const QString &stateFolder) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+// One app as the service serves it, and whether the dashboard should offer its redeploy.
+struct ServedApp {
+    QString name;
+    QString slug;
+    bool redeployable = false;
+};
+
+QList<ServedApp> servedApps(const QJsonObject &overview) {
+    const bool enabled = overview.value(QStringLiteral("redeployEnabled")).toBool();
+    QList<ServedApp> apps;
+    for (const auto &value : overview.value(QStringLiteral("apps")).toArray()) {
+        const QJsonObject app = value.toObject();
+        apps.append({app.value(QStringLiteral("name")).toString(),
+                     app.value(QStringLiteral("slug")).toString(),
+                     enabled && !app.value(QStringLiteral("coolify")).toArray().isEmpty()});
+    }
+    return apps;
+}
+
+QJsonObject statusOf(const QJsonObject &overview, const QString &slug) {
+    for (const auto &app : overview.value(QStringLiteral("apps")).toArray()) {
+        if (app[QStringLiteral("slug")] == slug)
+            return app[QStringLiteral("status")].toObject();
+    }
+    return {};
+}
+
+// The app cards on show, top to bottom.
+QList<QQuickItem *> cards(const ClientWindow &client) {
+    return client.shown([](QQuickItem *item) {
+        return item->property("slug").isValid() && item->property("redeployText").isValid();
+    });
+}
+
+QStringList cardNames(const ClientWindow &client) {
+    QStringList names;
+    for (QQuickItem *card : cards(client))
+        names.append(card->property("name").toString());
+    return names;
+}
+
+// The buttons reading `text` on the app's card; none while the card is not on show.
+QList<QQuickItem *> cardButtons(const ClientWindow &client, const QString &slug,
+                                const QString &text) {
+    for (QQuickItem *card : cards(client)) {
+        if (card->property("slug").toString() == slug)
+            return client.shownWithText(text, card);
+    }
+    return {};
+}
+
+QList<QQuickItem *> fieldsLabelled(const ClientWindow &client, const QString &label) {
+    return client.shown(
+        [&](QQuickItem *item) { return item->property("label").toString() == label; });
 }
 } // namespace
 
@@ -37,7 +98,8 @@ private slots:
 
         auto memory = std::make_unique<MemoryCredentialStore>();
         auto *store = memory.get();
-        VerdanApi api(std::move(memory), VerdanApi::Options{service.url(), std::chrono::seconds(20), ca});
+        VerdanApi api(std::move(memory),
+                      VerdanApi::Options{service.url(), std::chrono::seconds(20), ca});
         ClientWindow client(api);
         QVERIFY(client.window());
 
@@ -86,6 +148,120 @@ private slots:
         QVERIFY(client.waitFor("signIn"));
         QCOMPARE(client.find("signInState")->property("passwordField").toString(), QString());
         QVERIFY(store->entries.isEmpty());
+    }
+
+    // Everything through the window, as an operator does it: sign in with an e-mailed code,
+    // see the service's apps, redeploy one of them, sign out from the menu.
+    void signInRedeployAndSignOutThroughTheWindow() {
+        QTemporaryDir state;
+        ServiceProcess service;
+        QVERIFY(service.start({"--state", state.path(), "--password", password}));
+        const auto ca = QSslCertificate::fromPath(state.filePath("ca.pem"));
+        QVERIFY(!ca.isEmpty());
+
+        // What the service serves, asked for with a session of its own.
+        ServiceClient direct(service.url(), state.filePath("ca.pem"));
+        const QByteArray directToken = direct.signIn(password, state.filePath("last-code.txt"));
+        QVERIFY(!directToken.isEmpty());
+        const ServiceAnswer overview = direct.send("GET", "/api/overview", password, directToken);
+        QCOMPARE(overview.status, 200);
+        const QList<ServedApp> served = servedApps(overview.json);
+        QStringList servedNames;
+        for (const ServedApp &app : served)
+            servedNames.append(app.name);
+        // The last app that can be redeployed, so that the list has to scroll to reach it.
+        const auto target = std::find_if(served.rbegin(), served.rend(),
+                                         [](const ServedApp &app) { return app.redeployable; });
+        QVERIFY(target != served.rend());
+        const QString name = target->name;
+        const QString slug = target->slug;
+
+        auto memory = std::make_unique<MemoryCredentialStore>();
+        auto *store = memory.get();
+        VerdanApi api(std::move(memory),
+                      VerdanApi::Options{service.url(), std::chrono::seconds(20), ca});
+        ClientWindow client(api);
+        QVERIFY(client.window());
+        QVERIFY(client.waitFor("signIn"));
+
+        // The password, "Email me a code", then the code and Enter.
+        QTRY_COMPARE(fieldsLabelled(client, "App Verdan password").size(), 1);
+        client.click(fieldsLabelled(client, "App Verdan password").first());
+        client.type(password);
+        QTRY_COMPARE(client.shownWithText("Email me a code").size(), 1);
+        client.click(client.shownWithText("Email me a code").first());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            client.shownWithText("Code sent to your email (works 10 minutes).").size(), 1, 20000);
+        const QString code = readCode(state.path());
+        QCOMPARE(code.size(), 6);
+        client.click(fieldsLabelled(client, "6-digit code").first());
+        client.type(code);
+        QTest::keyClick(client.window(), Qt::Key_Return);
+        QVERIFY(client.waitFor("dashboard", 20000));
+        QVERIFY(client.waitGone("signIn"));
+        QVERIFY(api.signedIn());
+
+        // One card per app the service serves, in its order, with Redeploy where it applies.
+        QTRY_COMPARE_WITH_TIMEOUT(cardNames(client), servedNames, 20000);
+        QObject *dashboard = client.find("dashboard");
+        QVERIFY(dashboard);
+        QObject *dash = dashboard->property("dashboardState").value<QObject *>();
+        QCOMPARE(dash->property("appCount").toInt(), int(served.size()));
+        for (const ServedApp &app : served)
+            QVERIFY2(cardButtons(client, app.slug, "Redeploy").size() == (app.redeployable ? 1 : 0),
+                     qPrintable(app.name));
+
+        // Redeploy asks first; nothing reaches the service before "Redeploy" in the dialog.
+        client.click(cardButtons(client, slug, "Redeploy").first());
+        auto *dialog = dashboard->property("redeployDialog").value<QObject *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 10000);
+        QCOMPARE(dialog->property("title").toString(), "Redeploy " + name + "?");
+        QVERIFY(!service.output().contains("/api/redeploy/"));
+        auto *footer = dialog->property("footer").value<QQuickItem *>();
+        QVERIFY(footer);
+        QTRY_COMPARE(client.shownWithText("Redeploy", footer).size(), 1);
+        client.click(client.shownWithText("Redeploy", footer).first());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 10000);
+
+        // The card waits, the message area says so and the service has the redeploy.
+        QTRY_COMPARE_WITH_TIMEOUT(cardButtons(client, slug, "Redeploying\u2026").size(), 1, 10000);
+        QVERIFY(!cardButtons(client, slug, "Redeploying\u2026").first()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(client.messages().contains(name + " is redeploying."), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            service.output().contains("POST /api/redeploy/" + slug + " -> 202"), 10000);
+        QCOMPARE(service.output().count("/api/redeploy/"), 1);
+        const QJsonObject deploying =
+            statusOf(direct.send("GET", "/api/overview", password, directToken).json, slug);
+        QCOMPARE(deploying.value(QStringLiteral("code")).toString(), QStringLiteral("deploying"));
+        // Only that card changed.
+        const qsizetype redeployable = std::count_if(
+            served.begin(), served.end(), [](const ServedApp &app) { return app.redeployable; });
+        QCOMPARE(client.shownWithText("Redeploy").size(), redeployable - 1);
+
+        // The top bar's menu signs out: back to the sign-in screen, the password still held.
+        const auto menuButtons = [&] {
+            return client.shown([](QQuickItem *item) {
+                return item->inherits("QQuickAbstractButton") &&
+                       item->property("toolTip").toString() == "Menu" &&
+                       QQmlProperty::read(item, "icon.name").toString() == "more_vert";
+            });
+        };
+        QCOMPARE(menuButtons().size(), 1);
+        client.click(menuButtons().first());
+        QTRY_COMPARE_WITH_TIMEOUT(client.shownWithText("Sign out").size(), 1, 10000);
+        QObject *menu =
+            client.shownWithText("Sign out").first()->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 10000);
+        client.click(client.shownWithText("Sign out").first());
+        QVERIFY(client.waitFor("signIn", 20000));
+        QVERIFY(client.waitGone("dashboard"));
+        QVERIFY(!api.signedIn());
+        QVERIFY(store->entries.value("token").isEmpty());
+        QCOMPARE(client.find("signInState")->property("passwordField").toString(),
+                 QString(8, QChar(0x2022)));
+        QTRY_COMPARE(client.shownWithText("Sign in").size(), 1);
     }
 };
 
