@@ -52,7 +52,7 @@ int AppListModel::rowCount(const QModelIndex &parent) const {
 QVariant AppListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &row = rows_[index.row()];
+    const Row &row = *rows_[index.row()];
     const AppInfo &app = row.app;
     switch (role) {
     case Qt::DisplayRole:
@@ -117,11 +117,10 @@ QHash<int, QByteArray> AppListModel::roleNames() const {
 void AppListModel::update(QList<Row> next) {
     // The rows from `pos` on are always the old rows from `oldPos` on, in their old order:
     // matching only removes old rows ahead of a match or inserts new ones.
-    const QList<Row> old = rows_;
     QHash<QString, qsizetype> oldIndex;
-    oldIndex.reserve(old.size());
-    for (qsizetype i = old.size() - 1; i >= 0; --i)
-        oldIndex.insert(old[i].app.slug(), i);
+    oldIndex.reserve(qsizetype(rows_.size()));
+    for (qsizetype i = qsizetype(rows_.size()) - 1; i >= 0; --i)
+        oldIndex.insert(rows_[i]->app.slug(), i);
 
     int pos = 0;
     qsizetype oldPos = 0;
@@ -131,34 +130,34 @@ void AppListModel::update(QList<Row> next) {
             const int skipped = static_cast<int>(found - oldPos);
             if (skipped > 0) {
                 beginRemoveRows({}, pos, pos + skipped - 1);
-                rows_.remove(pos, skipped);
+                rows_.erase(rows_.begin() + pos, rows_.begin() + pos + skipped);
                 endRemoveRows();
             }
-            rows_[pos] = std::move(row);
+            *rows_[pos] = std::move(row);
             oldPos = found + 1;
         } else {
             beginInsertRows({}, pos, pos);
-            rows_.insert(pos, std::move(row));
+            rows_.insert(rows_.begin() + pos, std::make_unique<Row>(std::move(row)));
             endInsertRows();
         }
         ++pos;
     }
-    if (pos < rows_.size()) {
+    if (std::size_t(pos) < rows_.size()) {
         beginRemoveRows({}, pos, static_cast<int>(rows_.size()) - 1);
-        rows_.remove(pos, rows_.size() - pos);
+        rows_.erase(rows_.begin() + pos, rows_.end());
         endRemoveRows();
     }
     // Kept rows may carry a newer app or new flags.
-    if (!rows_.isEmpty())
+    if (!rows_.empty())
         emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1));
 }
 
 QVariantList AppListModel::menuEntries(int row) const {
     QVariantList entries;
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || std::size_t(row) >= rows_.size())
         return entries;
     const QString codeHosting = QString::fromLatin1(buildconfig::codeHostingUrl);
-    for (const appcard::MenuLink &link : appcard::menuLinks(rows_[row].app, codeHosting)) {
+    for (const appcard::MenuLink &link : appcard::menuLinks(rows_[row]->app, codeHosting)) {
         entries.append(QVariantMap{{QStringLiteral("text"), link.text},
                                    {QStringLiteral("address"), link.address}});
     }

@@ -6,6 +6,9 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <vector>
+
 // The apps the dashboard lists, one card each, with everything the card shows as roles.
 // Updates keep rows whose app stays listed, so cards (and keyboard focus in them) survive
 // refreshes and search keystrokes.
@@ -49,11 +52,12 @@ public:
 
     // Replaces the rows; rows are matched by slug, so only what changed is inserted or removed.
     void update(QList<Row> rows);
-    const Row &row(int index) const { return rows_[index]; }
+    const Row &row(int index) const { return *rows_[index]; }
 
     // The entries of row's "More" menu as {text, address}; built each time the menu opens.
     Q_INVOKABLE QVariantList menuEntries(int row) const;
 
 private:
-    QList<Row> rows_;
+    // Held by pointer so that removing a block of rows moves pointers, not apps.
+    std::vector<std::unique_ptr<Row>> rows_;
 };
