@@ -146,7 +146,22 @@ SurfaceCard {
             width: parent.width
             height: card.compact ? 56 : 140
 
+            // Grid and labels: the full form only, under the line.
+            ChartAxes {
+                x: -chart.overflow
+                y: -chart.overflow
+                width: chart.width
+                height: chart.height
+                inset: chart.overflow
+                visible: !card.compact && card.info.hasChart
+                hours: card.info.hours
+                gridColor: Theme.outlineVariant
+                labelColor: Theme.onSurfaceVariant
+                fontFamily: Theme.fontFamily
+            }
             UsageChart {
+                id: chart
+
                 readonly property real overflow: 24
 
                 objectName: "chart"
@@ -158,9 +173,6 @@ SurfaceCard {
                 visible: card.info.hasChart
                 card: card.info
                 compact: card.compact
-                gridColor: Theme.outlineVariant
-                labelColor: Theme.onSurfaceVariant
-                fontFamily: Theme.fontFamily
             }
             Text {
                 anchors.centerIn: parent

@@ -1,10 +1,13 @@
-// The chart item paints the line, its fill, the grid and labels where the geometry says, past
-// its plot area where a point lies ahead of the clock, and moves between data sets.
+// The chart items: the line and its fill drawn where the geometry says (past the plot area when
+// a point lies ahead of the clock), the grid and labels, and the move between data sets.
+#include "chartaxes.h"
+#include "chartmesh.h"
 #include "usagechart.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,17 +23,9 @@ ChartCardInfo cardWith(QList<QPointF> line, int hours = 24) {
     return card;
 }
 
-QImage paintedImage(UsageChart &chart) {
-    QImage image(chart.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    chart.paint(&painter);
-    return image;
-}
-
-bool isLine(QRgb pixel) {
-    const QColor c = QColor::fromRgba(pixel);
-    return c.alpha() > 200 && qAbs(c.green() - green.green()) < 40 && c.red() < 120;
+bool isLine(QColor c) {
+    return qAbs(c.red() - green.red()) < 40 && qAbs(c.green() - green.green()) < 40 &&
+           qAbs(c.blue() - green.blue()) < 40;
 }
 
 } // namespace
@@ -39,46 +34,90 @@ class UsageChartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void compactLineAndFill() {
-        UsageChart chart;
-        chart.setSize(QSizeF(200, 100));
-        chart.setCompact(true);
-        chart.setCard(cardWith({{0, 50}, {100, 50}}));
-        const QImage image = paintedImage(chart);
-        // The flat line at half height, its fill below, nothing above.
-        QVERIFY(isLine(image.pixel(100, 50)));
-        const int fillAlpha = qAlpha(image.pixel(100, 75));
-        QVERIFY2(fillAlpha > 2 && fillAlpha < 80, QByteArray::number(fillAlpha));
-        // The gradient fades from the line's height down to the bottom.
-        QVERIFY(qAlpha(image.pixel(100, 55)) > qAlpha(image.pixel(100, 97)));
-        QCOMPARE(qAlpha(image.pixel(100, 20)), 0);
+    void flattenKeepsShortSegmentsAsTheyAre() {
+        // Points a pixel apart: one vertex per point.
+        QList<QPointF> dense;
+        for (int i = 0; i < 50; ++i)
+            dense.append({i * 1.0, 10.0 + (i % 2)});
+        QCOMPARE(chartmesh::flatten(chartgeometry::curve(dense)), dense);
+        // A long swing is cut into pieces that start and end on its points.
+        const QList<QPointF> swing{{0, 0}, {100, 60}};
+        const QList<QPointF> flat = chartmesh::flatten(chartgeometry::curve(swing));
+        QVERIFY(flat.size() > 10);
+        QCOMPARE(flat.first(), swing.first());
+        QCOMPARE(flat.last(), swing.last());
     }
 
-    void pointAheadOfTheClockIsNotCut() {
-        UsageChart chart;
-        chart.setSize(QSizeF(160, 100));
-        chart.setInset(30); // plot area: x 30..130
-        chart.setCompact(true);
-        chart.setCard(cardWith({{0, 50}, {120, 50}}));
-        const QImage image = paintedImage(chart);
-        QVERIFY(isLine(image.pixel(145, 50))); // x = 120 % lies at 30 + 1.2 * 100 = 150
-        QCOMPARE(qAlpha(image.pixel(155, 50)), 0);
+    void lineMeshAcrossTheLine() {
+        const chartmesh::Mesh mesh = chartmesh::lineMesh({{0, 10}, {20, 10}, {40, 10}}, 2, 1);
+        QCOMPARE(mesh.vertices.size(), 12);
+        QCOMPARE(mesh.indices.size(), 36);
+        // Across each point: fringe, core, core, fringe; the core 2 - 1 wide, the fringe out to
+        // half the width plus half a pixel.
+        QList<float> ys, alphas;
+        for (qsizetype i = 4; i < 8; ++i) {
+            QCOMPARE(mesh.vertices[i].x, 20.f);
+            ys << mesh.vertices[i].y;
+            alphas << mesh.vertices[i].alpha;
+        }
+        QCOMPARE(ys, (QList<float>{11.5f, 10.5f, 9.5f, 8.5f}));
+        QCOMPARE(alphas, (QList<float>{0, 1, 1, 0}));
+        QVERIFY(*std::max_element(mesh.indices.cbegin(), mesh.indices.cend()) < 12u);
+        // Nothing to draw for fewer than two distinct points.
+        QVERIFY(chartmesh::lineMesh({{5, 5}}, 2, 1).vertices.isEmpty());
+        QVERIFY(chartmesh::lineMesh({{5, 5}, {5, 5}}, 2, 1).vertices.isEmpty());
     }
 
-    void fullFormHasGridAndLabels() {
-        UsageChart chart;
-        chart.setSize(QSizeF(436, 140));
-        chart.setGridColor(Qt::black);
-        chart.setLabelColor(Qt::black);
-        chart.setCard(cardWith({}));
-        const QImage image = paintedImage(chart);
+    void areaMeshFadesDownwards() {
+        const chartmesh::Mesh mesh =
+            chartmesh::areaMesh({{0, 20}, {10, 60}, {20, 20}}, 20, 100, 0.3, 0.02);
+        QCOMPARE(mesh.vertices.size(), 6);
+        QVERIFY(mesh.indices.isEmpty()); // a strip
+        QCOMPARE(mesh.vertices[0].alpha, 0.3f);  // the highest point
+        QCOMPARE(mesh.vertices[1].y, 100.f);     // straight down to the bottom
+        QCOMPARE(mesh.vertices[1].alpha, 0.02f);
+        QCOMPARE(mesh.vertices[2].alpha, float(0.3 + (0.02 - 0.3) * 0.5)); // halfway down
+    }
+
+    void drawsTheLineAndPastNow() {
+        QQuickWindow window;
+        window.resize(240, 140);
+        window.setColor(Qt::white);
+        UsageChart chart(window.contentItem());
+        chart.setSize(QSizeF(240, 140));
+        chart.setInset(20); // plot area: x 20..220, y 20..120
+        chart.setCompact(true);
+        // A flat line at half height reaching 5 % past "Now": to x = 20 + 1.05 * 200 = 230.
+        chart.setCard(cardWith({{0, 50}, {105, 50}}));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = window.grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY2(isLine(image.pixelColor(120, 70)), qPrintable(image.pixelColor(120, 70).name()));
+        QVERIFY(isLine(image.pixelColor(226, 70))); // past the plot area's right edge
+        QCOMPARE(image.pixelColor(236, 70), QColor(Qt::white));
+        // The fill: tinted below the line, nothing above it.
+        const QColor below = image.pixelColor(120, 100);
+        QVERIFY2(below != QColor(Qt::white) && below.green() > below.red(),
+                 qPrintable(below.name()));
+        QCOMPARE(image.pixelColor(120, 40), QColor(Qt::white));
+    }
+
+    void axesDrawGridAndLabels() {
+        ChartAxes axes;
+        axes.setSize(QSizeF(436, 140));
+        axes.setGridColor(Qt::black);
+        axes.setLabelColor(Qt::black);
+        QImage image(axes.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        axes.paint(&painter);
+        painter.end();
         // Dashed grid at 75 % of the 120 high plot: y = 30; dashes and gaps alternate.
-        int dashed = 0;
+        int dashes = 0;
         for (int x = 40; x < 430; ++x)
-            dashed += qAlpha(image.pixel(x, 30)) > 0 && qAlpha(image.pixel(x + 1, 30)) == 0;
-        QVERIFY2(dashed > 30, QByteArray::number(dashed));
-        // Labels sit in the left band and the bottom band; nothing is drawn in the plot
-        // without a line except the grid.
+            dashes += qAlpha(image.pixel(x, 30)) > 0 && qAlpha(image.pixel(x + 1, 30)) == 0;
+        QVERIFY2(dashes > 30, QByteArray::number(dashes));
         const auto inked = [&](const QRect &area) {
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
@@ -86,29 +125,14 @@ private slots:
                         return true;
             return false;
         };
-        QVERIFY(inked(QRect(0, 52, 34, 16)));     // "50%"
-        QVERIFY(inked(QRect(200, 122, 72, 16)));  // "12h ago" under the middle
-        QVERIFY(!inked(QRect(40, 65, 380, 20))); // between grid lines
-    }
-
-    void compactFormHasNoGrid() {
-        UsageChart chart;
-        chart.setSize(QSizeF(436, 140));
-        chart.setCompact(true);
-        chart.setGridColor(Qt::black);
-        chart.setLabelColor(Qt::black);
-        chart.setCard(cardWith({}));
-        const QImage image = paintedImage(chart);
-        QCOMPARE(image, [&] {
-            QImage empty(image.size(), image.format());
-            empty.fill(Qt::transparent);
-            return empty;
-        }());
+        QVERIFY(inked(QRect(0, 52, 34, 16)));    // "50%" in the left band
+        QVERIFY(inked(QRect(200, 122, 72, 16))); // "12h ago" under the middle
+        QVERIFY(!inked(QRect(40, 65, 380, 20))); // nothing between the grid lines
+        QVERIFY(!inked(QRect(0, 0, 436, 0)));    // no line at 100 %
     }
 
     void changeMovesFromTheOldLine() {
         UsageChart chart;
-        QSignalSpy animating(&chart, &UsageChart::animatingChanged);
         const QList<QPointF> before{{0, 10}, {100, 10}};
         const QList<QPointF> after{{0, 90}, {50, 20}, {100, 90}};
         chart.setCard(cardWith(before));
@@ -129,13 +153,17 @@ private slots:
         QCOMPARE(chart.shownLine(), before);
     }
 
-    void sameLineDoesNotRestart() {
+    void sameOrSlidLineDoesNotMove() {
         UsageChart chart;
         chart.setCard(cardWith({{0, 10}, {100, 10}}, 24));
         ChartCardInfo other = cardWith({{0, 10}, {100, 10}}, 6);
         other.currentText = "10%";
         chart.setCard(other);
         QVERIFY(!chart.animating());
+        // The window sliding with the clock by a hair (a keystroke's rebuild) is shown at once.
+        chart.setCard(cardWith({{-0.001, 10}, {99.999, 10}}, 6));
+        QVERIFY(!chart.animating());
+        QCOMPARE(chart.shownLine(), (QList<QPointF>{{-0.001, 10}, {99.999, 10}}));
     }
 };
 

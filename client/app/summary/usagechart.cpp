@@ -1,14 +1,50 @@
 #include "usagechart.h"
 
 #include "chartgeometry.h"
+#include "chartmesh.h"
+#include "chartpainternode.h"
 
-#include <QFont>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPen>
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 
-UsageChart::UsageChart(QQuickItem *parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A node drawing coloured triangles: `color` with each vertex's alpha, premultiplied.
+QSGGeometryNode *meshNode(QSGGeometry::DrawingMode mode) {
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                     QSGGeometry::UnsignedIntType);
+    geometry->setDrawingMode(mode);
+    auto *node = new QSGGeometryNode;
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(new QSGVertexColorMaterial);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
+
+void fill(QSGGeometryNode *node, const chartmesh::Mesh &mesh, const QColor &color) {
+    QSGGeometry *geometry = node->geometry();
+    geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
+    QSGGeometry::ColoredPoint2D *out = geometry->vertexDataAsColoredPoint2D();
+    const float r = color.redF(), g = color.greenF(), b = color.blueF(), a = color.alphaF();
+    for (const chartmesh::Vertex &v : mesh.vertices) {
+        const float alpha = a * v.alpha;
+        const auto channel = [alpha](float c) { return uchar(std::lround(c * alpha * 255)); };
+        (out++)->set(v.x, v.y, channel(r), channel(g), channel(b), uchar(std::lround(alpha * 255)));
+    }
+    if (!mesh.indices.isEmpty())
+        std::copy(mesh.indices.cbegin(), mesh.indices.cend(), geometry->indexDataAsUInt());
+    node->markDirty(QSGNode::DirtyGeometry);
+}
+
+} // namespace
+
+UsageChart::UsageChart(QQuickItem *parent) : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     change_.setDuration(changeDuration);
     change_.setStartValue(0.0);
     change_.setEndValue(1.0);
@@ -21,13 +57,28 @@ void UsageChart::setCard(const ChartCardInfo &card) {
     if (card_ == card)
         return;
     const bool lineChanged = card_.line != card.line;
+    // The window slides with the clock at every rebuild (a keystroke in the search field
+    // included); a slide of a few thousandths of the width is shown at once, not moved to.
+    const bool visibleChange = [&] {
+        if (card_.line.size() != card.line.size())
+            return true;
+        for (qsizetype i = 0; i < card.line.size(); ++i) {
+            const QPointF d = card.line[i] - card_.line[i];
+            if (std::abs(d.x()) > 0.005 || std::abs(d.y()) > 0.005)
+                return true;
+        }
+        return false;
+    }();
     // A change starts from wherever the line is now, even halfway through another change.
     QList<QPointF> shown = shownLine();
     card_ = card;
     if (lineChanged && shown.size() >= 2 && card_.line.size() >= 2) {
-        from_ = std::move(shown);
-        change_.stop();
-        change_.start();
+        // A change already under way goes on towards the slid line.
+        if (visibleChange) {
+            from_ = std::move(shown);
+            change_.stop();
+            change_.start();
+        }
     } else if (lineChanged) {
         from_.clear();
         change_.stop();
@@ -46,6 +97,13 @@ QList<QPointF> UsageChart::shownLine() const {
     return chartgeometry::blend(from_, card_.line, change_.currentValue().toDouble());
 }
 
+QRectF UsageChart::plotArea() const {
+    const QRectF area(inset_, inset_, width() - 2 * inset_, height() - 2 * inset_);
+    if (area.width() <= 0 || area.height() <= 0)
+        return {};
+    return chartgeometry::plotArea(area.size(), compact_).translated(area.topLeft());
+}
+
 void UsageChart::setCompact(bool compact) {
     if (compact_ == compact)
         return;
@@ -62,96 +120,53 @@ void UsageChart::setInset(qreal inset) {
     update();
 }
 
-void UsageChart::setGridColor(const QColor &color) {
-    if (gridColor_ == color)
-        return;
-    gridColor_ = color;
-    emit gridColorChanged();
-    update();
+void UsageChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
 }
 
-void UsageChart::setLabelColor(const QColor &color) {
-    if (labelColor_ == color)
-        return;
-    labelColor_ = color;
-    emit labelColorChanged();
-    update();
-}
-
-void UsageChart::setFontFamily(const QString &family) {
-    if (fontFamily_ == family)
-        return;
-    fontFamily_ = family;
-    emit fontFamilyChanged();
-    update();
-}
-
-void UsageChart::paint(QPainter *painter) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area(inset_, inset_, width() - 2 * inset_, height() - 2 * inset_);
-    if (area.width() <= 0 || area.height() <= 0)
-        return;
-    const QRectF plot = chartgeometry::plotArea(area.size(), compact_).translated(area.topLeft());
-    if (!compact_) {
-        paintGrid(painter, plot);
-        paintLabels(painter, plot);
+QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
+    if (window() && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return updateSoftwareNode(static_cast<ChartPainterNode *>(node));
+    if (!node) {
+        node = new QSGNode;
+        node->appendChildNode(meshNode(QSGGeometry::DrawTriangleStrip)); // fill
+        node->appendChildNode(meshNode(QSGGeometry::DrawTriangles));      // line
     }
-    paintLine(painter, plot);
-}
+    auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
+    auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
 
-void UsageChart::paintGrid(QPainter *painter, const QRectF &plot) const {
-    constexpr double width = 0.6;
-    QPen pen(gridColor_, width);
-    pen.setCapStyle(Qt::FlatCap);
-    // Dash lengths are counted in pen widths: dashes 3 long, gaps 4.
-    pen.setDashPattern({3 / width, 4 / width});
-    painter->setPen(pen);
-    for (const double at : chartgeometry::gridLines) {
-        const double y = plot.bottom() - at / 100.0 * plot.height();
-        painter->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    }
-}
-
-void UsageChart::paintLabels(QPainter *painter, const QRectF &plot) const {
-    QFont font(fontFamily_);
-    font.setPixelSize(10);
-    painter->setFont(font);
-    painter->setPen(labelColor_);
-    constexpr double half = 8; // half the height of a label's box
-    for (const chartgeometry::AxisLabel &label : chartgeometry::leftLabels()) {
-        const double y = plot.bottom() - label.position / 100.0 * plot.height();
-        const QRectF box(plot.left() - chartgeometry::leftBand, y - half,
-                         chartgeometry::leftBand - 6, 2 * half);
-        painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, label.text);
-    }
-    constexpr double halfWidth = 40;
-    for (const chartgeometry::AxisLabel &label : chartgeometry::bottomLabels(card_.hours)) {
-        const double x = plot.left() + label.position / 100.0 * plot.width();
-        const QRectF box(x - halfWidth, plot.bottom(), 2 * halfWidth, chartgeometry::bottomBand);
-        painter->drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, label.text);
-    }
-}
-
-void UsageChart::paintLine(QPainter *painter, const QRectF &plot) const {
+    const QRectF plot = plotArea();
     const QList<QPointF> shown = shownLine();
-    if (shown.size() < 2)
-        return;
+    if (shown.size() < 2 || plot.isEmpty()) {
+        fill(area, {}, card_.color);
+        fill(line, {}, card_.color);
+        return node;
+    }
     const QList<QPointF> points = chartgeometry::toScreen(shown, plot);
-    const chartgeometry::Curve curve = chartgeometry::curve(points);
+    const QList<QPointF> polyline = chartmesh::flatten(chartgeometry::curve(points));
+    // The fringe that smooths the line's edges is one device pixel wide.
+    const double pixel = 1.0 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    fill(area,
+         chartmesh::areaMesh(polyline, chartgeometry::highestY(points), plot.bottom(), 0.3, 0.02),
+         card_.color);
+    fill(line, chartmesh::lineMesh(polyline, lineWidth, pixel), card_.color);
+    return node;
+}
 
-    QColor top = card_.color;
-    top.setAlphaF(0.3f);
-    QColor bottom = card_.color;
-    bottom.setAlphaF(0.02f);
-    QLinearGradient fill(QPointF(0, chartgeometry::highestY(points)), QPointF(0, plot.bottom()));
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    painter->setPen(Qt::NoPen);
-    painter->fillPath(chartgeometry::areaPath(curve, plot.bottom()), fill);
-
-    QPen line(card_.color, 2);
-    line.setCapStyle(Qt::RoundCap);
-    line.setJoinStyle(Qt::RoundJoin);
-    painter->strokePath(chartgeometry::linePath(curve), line);
+QSGNode *UsageChart::updateSoftwareNode(ChartPainterNode *node) {
+    if (!node)
+        node = new ChartPainterNode(window());
+    const QRectF plot = plotArea();
+    const QList<QPointF> shown = shownLine();
+    if (shown.size() < 2 || plot.isEmpty()) {
+        node->setChart({}, 0, 0, card_.color, {});
+        return node;
+    }
+    const QList<QPointF> points = chartgeometry::toScreen(shown, plot);
+    QList<QPointF> polyline = chartmesh::flatten(chartgeometry::curve(points));
+    node->setChart(std::move(polyline), chartgeometry::highestY(points), plot.bottom(),
+                   card_.color, boundingRect());
+    return node;
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "chartgeometry.h"
+
+#include <QList>
+#include <QPointF>
+
+// Triangles for the scene graph: the chart's line and the fill under it, built on the CPU from
+// the curve in screen coordinates and drawn by the GPU, so that a day of points costs a fraction
+// of a frame and nothing is cut at the item's edges.
+namespace chartmesh {
+
+// The curve as a polyline: each Bézier segment is cut into pieces of about `step` pixels along
+// its control polygon (at least one, at most 32), so a dense day of points stays one vertex per
+// point while long swings stay smooth.
+QList<QPointF> flatten(const chartgeometry::Curve &curve, double step = 3.0);
+
+struct Vertex {
+    float x;
+    float y;
+    float alpha; // coverage, 0..1; the colour comes from the caller
+};
+
+struct Mesh {
+    QList<Vertex> vertices;
+    QList<quint32> indices; // triangles; empty for a triangle strip
+};
+
+// A line `width` wide along the polyline, with an outer fringe `feather` wide that fades to
+// nothing (the antialiasing): four vertices per point, across the line from its left fringe to
+// its right fringe. Joins follow the bisector, their miter capped at four times the half width.
+Mesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
+
+// The fill between the polyline and `bottom`, as a triangle strip of vertical edges. Its alpha
+// runs linearly from `topAlpha` at `top` down to `bottomAlpha` at `bottom` (held beyond them).
+Mesh areaMesh(const QList<QPointF> &polyline, double top, double bottom, double topAlpha,
+              double bottomAlpha);
+
+} // namespace chartmesh
