@@ -108,9 +108,13 @@ Mesh areaMesh(const QList<QPointF> &polyline, double top, double bottom, double 
         return float(topAlpha + (bottomAlpha - topAlpha) * t);
     };
     mesh.vertices.reserve(2 * polyline.size());
+    // Where the curve loops back (its control points reach behind the previous point, as after
+    // a long gap), the strip holds its x so that no part of the fill is laid down twice.
+    double x = polyline.first().x();
     for (const QPointF &p : polyline) {
-        mesh.vertices.append({float(p.x()), float(p.y()), alphaAt(p.y())});
-        mesh.vertices.append({float(p.x()), float(bottom), float(bottomAlpha)});
+        x = std::max(x, p.x());
+        mesh.vertices.append({float(x), float(p.y()), alphaAt(p.y())});
+        mesh.vertices.append({float(x), float(bottom), float(bottomAlpha)});
     }
     return mesh;
 }

@@ -33,6 +33,7 @@ Mesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
 
 // The fill between the polyline and `bottom`, as a triangle strip of vertical edges. Its alpha
 // runs linearly from `topAlpha` at `top` down to `bottomAlpha` at `bottom` (held beyond them).
+// The strip never steps back in x, so a loop of the curve is not filled twice.
 Mesh areaMesh(const QList<QPointF> &polyline, double top, double bottom, double topAlpha,
               double bottomAlpha);
 
