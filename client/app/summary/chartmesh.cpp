@@ -8,7 +8,7 @@ namespace chartmesh {
 namespace {
 
 double length(QPointF v) {
-    return std::hypot(v.x(), v.y());
+    return std::sqrt(v.x() * v.x() + v.y() * v.y());
 }
 
 QPointF unit(QPointF v) {
@@ -84,14 +84,17 @@ Mesh lineMesh(const QList<QPointF> &p, double width, double feather) {
         mesh.vertices.append(vertex(p[i] - inner, 1));
         mesh.vertices.append(vertex(p[i] - outer, 0));
     }
-    mesh.indices.reserve(18 * (n - 1));
+    // Two triangles for each of the three bands (fringe, core, fringe) between two points.
+    mesh.indices.resize(18 * (n - 1));
+    quint32 *index = mesh.indices.data();
     for (qsizetype i = 0; i + 1 < n; ++i) {
         for (quint32 k = 0; k < 3; ++k) {
             const quint32 a = quint32(4 * i) + k;
             const quint32 b = a + 1;
             const quint32 c = a + 4;
             const quint32 d = c + 1;
-            mesh.indices.append({a, b, c, b, d, c});
+            for (const quint32 corner : {a, b, c, b, d, c})
+                *index++ = corner;
         }
     }
     return mesh;
