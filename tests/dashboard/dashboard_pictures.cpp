@@ -130,6 +130,10 @@ public:
         QQuickItem *item = find(window_.contentItem(), match);
         if (!item)
             fail(QStringLiteral("nothing to click"));
+        // Scrolled into view first, as keyboard focus would be.
+        QMetaObject::invokeMethod(dashboard(), "reveal",
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject *>(item)));
+        window_.grabWindow();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&window_, Qt::LeftButton, {}, centre.toPoint());
     }
