@@ -251,11 +251,11 @@ int main(int argc, char **argv) {
     for (int round = 0; round < drawRounds + 5; ++round) {
         const auto started = Clock::now();
         for (const ChartCardInfo &card : cards) {
-            const QList<QPointF> points = chartgeometry::toScreen(card.line, plot);
-            const QList<QPointF> polyline = chartmesh::flatten(chartgeometry::curve(points));
-            const chartmesh::Mesh line = chartmesh::lineMesh(polyline, 2, 1);
-            const chartmesh::Mesh fill = chartmesh::areaMesh(
-                polyline, chartgeometry::highestY(points), plot.bottom(), 0.3, 0.02);
+            const chartmesh::Outline shape = chartmesh::outline(card.line, plot);
+            const chartmesh::Mesh line = chartmesh::lineMesh(shape.polyline, 2, 1);
+            const chartmesh::Mesh fill =
+                chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom,
+                                    chartmesh::fillTopAlpha, chartmesh::fillBottomAlpha);
             if (line.vertices.isEmpty() || fill.vertices.isEmpty())
                 return 1;
         }

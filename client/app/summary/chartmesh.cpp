@@ -40,6 +40,13 @@ QList<QPointF> flatten(const chartgeometry::Curve &curve, double step) {
     return points;
 }
 
+Outline outline(const QList<QPointF> &chartLine, const QRectF &plot) {
+    if (chartLine.size() < 2 || plot.isEmpty())
+        return {};
+    const QList<QPointF> points = chartgeometry::toScreen(chartLine, plot);
+    return {flatten(chartgeometry::curve(points)), chartgeometry::highestY(points), plot.bottom()};
+}
+
 Mesh lineMesh(const QList<QPointF> &p, double width, double feather) {
     Mesh mesh;
     const qsizetype n = p.size();

@@ -10,10 +10,23 @@
 // of a frame and nothing is cut at the item's edges.
 namespace chartmesh {
 
+// The fill's gradient: this opaque at the highest point, fading to this at the bottom.
+inline constexpr double fillTopAlpha = 0.3;
+inline constexpr double fillBottomAlpha = 0.02;
+
 // The curve as a polyline: each Bézier segment is cut into pieces of about `step` pixels along
 // its control polygon (at least one, at most 32), so a dense day of points stays one vertex per
 // point while long swings stay smooth.
 QList<QPointF> flatten(const chartgeometry::Curve &curve, double step = 3.0);
+
+// A chart-space line laid out in `plot`: the flattened curve, the highest point's y (where the
+// fill's gradient starts) and the bottom the fill reaches down to. Empty under two points.
+struct Outline {
+    QList<QPointF> polyline;
+    double top = 0;
+    double bottom = 0;
+};
+Outline outline(const QList<QPointF> &chartLine, const QRectF &plot);
 
 struct Vertex {
     float x;

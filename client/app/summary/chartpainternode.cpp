@@ -6,18 +6,16 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
-void ChartPainterNode::setChart(QList<QPointF> polyline, double top, double bottom, QColor color,
-                                QRectF bounds) {
-    polyline_ = std::move(polyline);
-    top_ = top;
-    bottom_ = bottom;
+void ChartPainterNode::setChart(chartmesh::Outline shape, QColor color, QRectF bounds) {
+    shape_ = std::move(shape);
     color_ = color;
     bounds_ = bounds;
     markDirty(DirtyMaterial);
 }
 
 void ChartPainterNode::render(const RenderState *state) {
-    if (polyline_.size() < 2)
+    const QList<QPointF> &polyline = shape_.polyline;
+    if (polyline.size() < 2)
         return;
     QSGRendererInterface *renderer = window_->rendererInterface();
     auto *painter = static_cast<QPainter *>(
@@ -31,15 +29,15 @@ void ChartPainterNode::render(const RenderState *state) {
     painter->setRenderHint(QPainter::Antialiasing);
 
     QColor high = color_;
-    high.setAlphaF(0.3f);
+    high.setAlphaF(float(chartmesh::fillTopAlpha));
     QColor low = color_;
-    low.setAlphaF(0.02f);
-    QLinearGradient gradient(QPointF(0, top_), QPointF(0, bottom_));
+    low.setAlphaF(float(chartmesh::fillBottomAlpha));
+    QLinearGradient gradient(QPointF(0, shape_.top), QPointF(0, shape_.bottom));
     gradient.setColorAt(0, high);
     gradient.setColorAt(1, low);
-    QPolygonF area(polyline_);
-    area.prepend(QPointF(polyline_.first().x(), bottom_));
-    area.append(QPointF(polyline_.last().x(), bottom_));
+    QPolygonF area(polyline);
+    area.prepend(QPointF(polyline.first().x(), shape_.bottom));
+    area.append(QPointF(polyline.last().x(), shape_.bottom));
     painter->setPen(Qt::NoPen);
     painter->setBrush(gradient);
     painter->drawPolygon(area);
@@ -48,5 +46,5 @@ void ChartPainterNode::render(const RenderState *state) {
     line.setJoinStyle(Qt::RoundJoin);
     painter->setPen(line);
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolyline(QPolygonF(polyline_));
+    painter->drawPolyline(QPolygonF(polyline));
 }

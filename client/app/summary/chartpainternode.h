@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartmesh.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -14,8 +16,8 @@ class ChartPainterNode : public QSGRenderNode {
 public:
     explicit ChartPainterNode(QQuickWindow *window) : window_(window) {}
 
-    // `polyline` is the flattened curve in item coordinates; `top` the highest point's y.
-    void setChart(QList<QPointF> polyline, double top, double bottom, QColor color, QRectF bounds);
+    // `shape` is in item coordinates; `bounds` is where the node may paint.
+    void setChart(chartmesh::Outline shape, QColor color, QRectF bounds);
 
     void render(const RenderState *state) override;
     StateFlags changedStates() const override { return {}; }
@@ -24,9 +26,7 @@ public:
 
 private:
     QQuickWindow *window_;
-    QList<QPointF> polyline_;
-    double top_ = 0;
-    double bottom_ = 0;
+    chartmesh::Outline shape_;
     QColor color_;
     QRectF bounds_;
 };

@@ -137,36 +137,20 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
     auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
     auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
 
-    const QRectF plot = plotArea();
-    const QList<QPointF> shown = shownLine();
-    if (shown.size() < 2 || plot.isEmpty()) {
-        fill(area, {}, card_.color);
-        fill(line, {}, card_.color);
-        return node;
-    }
-    const QList<QPointF> points = chartgeometry::toScreen(shown, plot);
-    const QList<QPointF> polyline = chartmesh::flatten(chartgeometry::curve(points));
+    const chartmesh::Outline shape = chartmesh::outline(shownLine(), plotArea());
     // The fringe that smooths the line's edges is one device pixel wide.
     const double pixel = 1.0 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
     fill(area,
-         chartmesh::areaMesh(polyline, chartgeometry::highestY(points), plot.bottom(), 0.3, 0.02),
+         chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom, chartmesh::fillTopAlpha,
+                             chartmesh::fillBottomAlpha),
          card_.color);
-    fill(line, chartmesh::lineMesh(polyline, lineWidth, pixel), card_.color);
+    fill(line, chartmesh::lineMesh(shape.polyline, lineWidth, pixel), card_.color);
     return node;
 }
 
 QSGNode *UsageChart::updateSoftwareNode(ChartPainterNode *node) {
     if (!node)
         node = new ChartPainterNode(window());
-    const QRectF plot = plotArea();
-    const QList<QPointF> shown = shownLine();
-    if (shown.size() < 2 || plot.isEmpty()) {
-        node->setChart({}, 0, 0, card_.color, {});
-        return node;
-    }
-    const QList<QPointF> points = chartgeometry::toScreen(shown, plot);
-    QList<QPointF> polyline = chartmesh::flatten(chartgeometry::curve(points));
-    node->setChart(std::move(polyline), chartgeometry::highestY(points), plot.bottom(),
-                   card_.color, boundingRect());
+    node->setChart(chartmesh::outline(shownLine(), plotArea()), card_.color, boundingRect());
     return node;
 }
