@@ -6,7 +6,7 @@ import AppVerdan
 Flow {
     id: tally
 
-    // {icon, accent, value, label, filter} per tile.
+    // {icon, accent, value, label, filter, accentLabel} per tile.
     property var tiles: []
     property bool narrow: false
 

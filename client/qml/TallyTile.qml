@@ -12,8 +12,7 @@ T.AbstractButton {
     property bool compact: false
 
     readonly property color accent: info.accent
-    // "Up now" is labelled in its accent; the others in the muted text colour.
-    readonly property color labelColor: info.label === "Up now" ? accent : Theme.onSurfaceVariant
+    readonly property color labelColor: info.accentLabel ? accent : Theme.onSurfaceVariant
 
     text: info.label
     implicitHeight: compact ? 56 : 76

@@ -56,6 +56,11 @@ private slots:
         QCOMPARE(tiles[2].accent, 0xFF2F9E44u);
         QCOMPARE(tiles[3].accent, 0xFFF76707u);
         QCOMPARE(tiles[4].accent, 0xFF2F9E44u);
+        // Only "Up now" has its label in its accent.
+        QCOMPARE(std::count_if(tiles.cbegin(), tiles.cend(),
+                               [](const tally::Tile &tile) { return tile.accentLabel; }),
+                 1);
+        QVERIFY(tiles[4].accentLabel);
         // The platform tiles wear the app card's platform icons.
         QCOMPARE(tiles[1].icon, appcard::platformIcon("web"));
         QCOMPARE(tiles[2].icon, appcard::platformIcon("mobile"));

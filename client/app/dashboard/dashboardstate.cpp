@@ -92,7 +92,8 @@ QVariantList DashboardState::tiles() const {
                                   {QStringLiteral("accent"), QColor::fromRgba(tile.accent)},
                                   {QStringLiteral("value"), tile.value},
                                   {QStringLiteral("label"), tile.label},
-                                  {QStringLiteral("filter"), tile.filter}});
+                                  {QStringLiteral("filter"), tile.filter},
+                                  {QStringLiteral("accentLabel"), tile.accentLabel}});
     return result;
 }
 

@@ -39,7 +39,7 @@ class DashboardState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY hoursChanged)
     Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY pullRefreshingChanged)
-    // The summary tiles: {icon, accent, value, label, filter} for the five of them.
+    // The summary tiles: {icon, accent, value, label, filter, accentLabel} for the five of them.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY overviewChanged)
     // The RAM and CPU cards of the chart window, made again at every rebuild.
     Q_PROPERTY(ChartCardInfo ramChart READ ramChart NOTIFY chartsChanged)

@@ -40,7 +40,7 @@ QList<Tile> tiles(const Overview &overview) {
         {platform("desktop"), orange, number(desktop), QStringLiteral("Desktop"),
          QStringLiteral("desktop")},
         {QStringLiteral("monitor_heart"), green, number(up) + QLatin1Char('/') + number(monitored),
-         QStringLiteral("Up now"), QStringLiteral("all")},
+         QStringLiteral("Up now"), QStringLiteral("all"), true},
     };
 }
 

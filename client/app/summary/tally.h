@@ -17,6 +17,7 @@ struct Tile {
     QString value;
     QString label;
     QString filter; // handed to the dashboard's platform filter when the tile is tapped
+    bool accentLabel = false; // the label in the accent rather than the muted text colour
 };
 
 // Always five, in the order "Apps", "Web", "Mobile", "Desktop", "Up now".
