@@ -4,6 +4,8 @@ set(VERDAN_SERVICE_BASE_URL "https://verdan.example.com" CACHE STRING
     "Service base address: https scheme and host (and port), no trailing slash")
 set(VERDAN_CODE_HOSTING_URL "https://github.com/" CACHE STRING
     "Prefix of repository pages on the code-hosting site")
+# One reverse-DNS id names the desktop entry, the icon, the AppStream data and the window.
+set(VERDAN_APP_ID "com.appverdan.AppVerdan")
 
 if(NOT VERDAN_SERVICE_BASE_URL MATCHES "^https://[^/?#@ ]+$")
     message(FATAL_ERROR
