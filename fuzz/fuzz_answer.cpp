@@ -1,11 +1,13 @@
 // Arbitrary bytes as a service answer: status, content type and body go through the body's
-// text decoding, the JSON parse and the overview decoding. Only crashes and sanitizer
+// text decoding, the client's JSON parse (depth bound, exact big integers) and the overview
+// decoding. Only crashes and sanitizer
 // reports count as findings; decoding failures are expected.
 //
 // Input layout: 2 bytes status (little-endian, folded into 100..599), 1 byte content-type
 // length (255: no content-type header), the content type, then the body.
 
 #include "charset.h"
+#include "jsondocument.h"
 #include "overview.h"
 #include "overviewformaterror.h"
 
@@ -37,9 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<std::string> text = bodyText(contentType, body);
     if (!text)
         return 0;
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (!document.is_object())
+    std::optional<nlohmann::json> parsed;
+    try {
+        parsed = jsondocument::parse(*text);
+    } catch (const jsondocument::DocumentTooDeep &) {
+        return 0; // the client reports such an answer as broken
+    }
+    if (!parsed || !parsed->is_object())
         return 0;
+    const nlohmann::json &document = *parsed;
 
     if (status >= 200 && status <= 299) {
         try {

@@ -1,3 +1,4 @@
+#include "jsondocument.h"
 #include "overview.h"
 #include "overviewformaterror.h"
 
@@ -11,8 +12,16 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The parse that answers go through.
 Json parse(const QByteArray &text) {
-    return Json::parse(text.constData(), text.constData() + text.size());
+    auto document = jsondocument::parse(std::string_view(text.constData(), text.size()));
+    if (!document)
+        qFatal("test document is not JSON");
+    return std::move(*document);
+}
+
+QByteArray nested(int depth, const QByteArray &inner) {
+    return QByteArray(depth, '[') + inner + QByteArray(depth, ']');
 }
 
 // Documents around one app (members besides name and slug), server, sample or status.
@@ -79,6 +88,9 @@ private slots:
         QTest::addColumn<QByteArray>("document");
 
         QTest::newRow("document an array") << QByteArray("[]");
+        QTest::newRow("ms beyond 64 bits") << withStatus(R"({"ms":123456789012345678901})");
+        QTest::newRow("cores beyond 64 bits")
+            << withServer(R"({"cores":123456789012345678901,"samples":[]})");
         QTest::newRow("apps missing") << QByteArray(R"({"server":{"samples":[]}})");
         QTest::newRow("apps null") << QByteArray(R"({"apps":null,"server":{"samples":[]}})");
         QTest::newRow("apps an object") << QByteArray(R"({"apps":{},"server":{"samples":[]}})");
@@ -149,6 +161,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(OverviewFormatError, Overview::fromJson(json));
     }
 
+    void tooDeep_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("code one level past the bound")
+            << withStatus("{\"code\":" + nested(jsondocument::maxDepth - 3, "7") + '}');
+        QTest::newRow("code 200,000 deep") << withStatus("{\"code\":" + nested(200000, "") + '}');
+        QTest::newRow("200,000 unclosed objects") << QByteArray("{\"a\":").repeated(200000);
+    }
+
+    // Stopped while parsing, before anything that recurses walks the document.
+    void tooDeep() {
+        QFETCH(QByteArray, text);
+        QVERIFY_THROWS_EXCEPTION(
+            jsondocument::DocumentTooDeep,
+            jsondocument::parse(std::string_view(text.constData(), text.size())));
+    }
+
+    void bracketsInsideStringsAreNotNesting() {
+        const QByteArray brackets(100000, '[');
+        QCOMPARE(onlyApp(withApp("\"description\":\"" + brackets + '"')).description(),
+                 QString::fromLatin1(brackets));
+    }
+
     void server_data() {
         QTest::addColumn<QByteArray>("server");
         QTest::addColumn<int>("cores");
@@ -167,6 +201,9 @@ private slots:
             << QByteArray(R"({"cores":2147483647.9,"samples":[]})") << INT_MAX << 0.0;
         QTest::newRow("extra members")
             << QByteArray(R"({"cores":2,"disk":9,"samples":[]})") << 2 << 0.0;
+        QTest::newRow("total beyond 64 bits is still a number")
+            << QByteArray(R"({"totalGb":123456789012345678901,"samples":[]})") << 0
+            << 123456789012345678901.0;
     }
 
     void server() {
@@ -235,8 +272,18 @@ private slots:
         QTest::newRow("code huge")
             << QByteArray(R"({"code":1.5e300})") << false << "1.5e+300" << qint64(0);
         QTest::newRow("code integer beyond 64 bits")
-            << QByteArray(R"({"code":123456789012345678901})") << false << "123456789012345683968.0"
+            << QByteArray(R"({"code":123456789012345678901})") << false << "123456789012345678901"
             << qint64(0);
+        QTest::newRow("code negative integer beyond 64 bits")
+            << QByteArray(R"({"code":-9223372036854775809})") << false << "-9223372036854775809"
+            << qint64(0);
+        QTest::newRow("code array holding a big integer, keys sorted")
+            << QByteArray("{\"code\":[[123456789012345678901,{\"b\":[],\"a\":\"x\\\"y\"}],{}]}")
+            << false << "[[123456789012345678901,{\"a\":\"x\\\"y\",\"b\":[]}],{}]" << qint64(0);
+        // Document, apps, app and status take four levels of the bound.
+        QTest::newRow("code nested to the bound")
+            << "{\"code\":" + nested(jsondocument::maxDepth - 4, "7") + '}' << false
+            << QString::fromLatin1(nested(jsondocument::maxDepth - 4, "7")) << qint64(0);
         QTest::newRow("code true")
             << QByteArray(R"({"code":true})") << false << "true" << qint64(0);
         QTest::newRow("code false")

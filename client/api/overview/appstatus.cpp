@@ -1,5 +1,6 @@
 #include "appstatus.h"
 
+#include "jsondocument.h"
 #include "jsonfields.h"
 
 #include <charconv>
@@ -41,6 +42,9 @@ QString codeText(const Json *code) {
             return realText(code->get<double>());
         [[fallthrough]];
     default:
+        // Integers beyond 64 bits keep their digits instead of becoming a rounded real.
+        if (const auto digits = jsondocument::bigInteger(*code))
+            return QString::fromLatin1(digits->data(), static_cast<qsizetype>(digits->size()));
         return compactText(*code);
     }
 }

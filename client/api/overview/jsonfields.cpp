@@ -1,9 +1,12 @@
 #include "jsonfields.h"
 
+#include "jsondocument.h"
 #include "overviewformaterror.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace jsonfields {
 
@@ -74,6 +77,8 @@ std::optional<double> real(const Json &value) {
     case Json::value_t::number_unsigned:
         return static_cast<double>(value.get<Json::number_unsigned_t>());
     default:
+        if (const auto digits = jsondocument::bigInteger(value))
+            return std::strtod(std::string(*digits).c_str(), nullptr);
         return std::nullopt;
     }
 }
@@ -106,7 +111,40 @@ std::optional<qint64> truncated(const Json &value, qint64 min, qint64 max) {
 }
 
 QString compactText(const Json &value) {
-    return text(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    // Written without recursion: a document may nest as deep as the parser allows. Scalars go
+    // through dump(), which does not recurse for them.
+    std::string out;
+    struct Level {
+        const Json *container;
+        Json::const_iterator next;
+    };
+    std::vector<Level> levels;
+    const auto write = [&](const Json &item) {
+        if (const auto digits = jsondocument::bigInteger(item)) {
+            out.append(*digits);
+        } else if (item.is_structured()) {
+            out += item.is_object() ? '{' : '[';
+            levels.push_back({&item, item.cbegin()});
+        } else {
+            out += item.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+    };
+    write(value);
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.next == level.container->cend()) {
+            out += level.container->is_object() ? '}' : ']';
+            levels.pop_back();
+            continue;
+        }
+        if (level.next != level.container->cbegin())
+            out += ',';
+        const auto item = level.next++;
+        if (level.container->is_object())
+            out += Json(item.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        write(*item); // may grow levels: level is not used after this
+    }
+    return text(out);
 }
 
 } // namespace jsonfields

@@ -47,7 +47,8 @@ template <typename Int> std::optional<Int> truncated(const Json &value) {
     return result ? std::optional<Int>(static_cast<Int>(*result)) : std::nullopt;
 }
 
-// Compact JSON text of any value; invalid UTF-8 is replaced rather than thrown on.
+// Compact JSON text of any value, written without recursion; invalid UTF-8 is replaced rather
+// than thrown on, and integers beyond 64 bits keep their digits.
 QString compactText(const Json &value);
 
 } // namespace jsonfields
