@@ -40,6 +40,7 @@ private slots:
     void answers();
     void signInAndOverview();
     void tokensOutliveRestartsUntilRevoked();
+    void takeAppsDownAndBringThemBack();
     void faultSwitches();
     void refusesBadOptions_data();
     void refusesBadOptions();
@@ -108,6 +109,24 @@ void TestDevService::answers_data() {
         << "POST"_ba
         << "/api/redeploy/heron-maps"_ba << right << Token::Valid << ""_ba << 409 << false
         << QStringLiteral("Heron Maps can't be redeployed from here.");
+    QTest::newRow("take down, no credentials")
+        << "POST"_ba
+        << "/api/dev/apps/tidewater/down"_ba << Credentials::Missing << Token::Missing << ""_ba
+        << 401 << true << QString();
+    QTest::newRow("take down, unknown app")
+        << "POST"_ba
+        << "/api/dev/apps/no-such-app/down"_ba << right << Token::Missing << ""_ba << 404 << false
+        << QStringLiteral("No app named no-such-app.");
+    QTest::newRow("take down, code neither text nor number")
+        << "POST"_ba
+        << "/api/dev/apps/tidewater/down"_ba << right << Token::Missing << R"({"code": null})"_ba
+        << 400 << false << QString();
+    QTest::newRow("health, unknown change") << "POST"_ba
+                                            << "/api/dev/apps/tidewater/sideways"_ba << right
+                                            << Token::Missing << ""_ba << 404 << false << QString();
+    QTest::newRow("bring up by GET") << "GET"_ba
+                                     << "/api/dev/apps/tidewater/up"_ba << right << Token::Missing
+                                     << ""_ba << 405 << false << QString();
     QTest::newRow("code never issued") << "POST"_ba
                                        << "/api/auth/code"_ba << right << Token::Missing
                                        << R"({"code": "12345"})"_ba << 400 << false << codeRefused;
@@ -310,6 +329,44 @@ void TestDevService::tokensOutliveRestartsUntilRevoked() {
     const ServiceAnswer revoked = m_client->send("GET", "/api/overview", password, second);
     QCOMPARE(revoked.status, 401);
     QVERIFY(revoked.challenge.isEmpty());
+}
+
+// The control requests change what the overview reports until changed again; a redeploy takes
+// over from them.
+void TestDevService::takeAppsDownAndBringThemBack() {
+    const QByteArray token = m_client->signIn(password, statePath(QStringLiteral("last-code.txt")));
+    QVERIFY(!token.isEmpty());
+    const auto statusOf = [&](const QString &slug) {
+        const QJsonObject overview = m_client->send("GET", "/api/overview", password, token).json;
+        return appWithSlug(overview, slug).value(QStringLiteral("status")).toObject();
+    };
+    const auto change = [&](const QByteArray &slug, const QByteArray &health,
+                            const QByteArray &body = {}) {
+        return m_client->send("POST", "/api/dev/apps/" + slug + "/" + health, password, {}, body)
+            .status;
+    };
+    const QJsonObject before = statusOf(u"heron-maps"_s);
+    QVERIFY(before.value(u"up"_s).toBool());
+
+    QCOMPARE(change("heron-maps", "down"), 200);
+    QCOMPARE(change("tidewater", "down", R"({"code": "timeout"})"), 200);
+    QCOMPARE(statusOf(u"heron-maps"_s), (QJsonObject{{u"up"_s, false}, {u"code"_s, 503}}));
+    QCOMPARE(statusOf(u"tidewater"_s).value(u"code"_s).toString(), u"timeout"_s);
+    QVERIFY(m_service.output().contains(u"Heron Maps is down (503)."_s));
+
+    // Up again with its own figures; an app that was down by itself comes up in 120 ms.
+    QCOMPARE(change("heron-maps", "up"), 200);
+    const QJsonObject after = statusOf(u"heron-maps"_s);
+    QVERIFY(after.value(u"up"_s).toBool());
+    QVERIFY(after.value(u"ms"_s).toInt() > 0);
+    QVERIFY(!statusOf(u"quillmark"_s).value(u"up"_s).toBool());
+    QCOMPARE(change("quillmark", "up"), 200);
+    QCOMPARE(statusOf(u"quillmark"_s),
+             (QJsonObject{{u"up"_s, true}, {u"code"_s, 200}, {u"ms"_s, 120}}));
+
+    // A redeploy ends the forced state: deploying, then up.
+    QCOMPARE(m_client->send("POST", "/api/redeploy/tidewater", password, token).status, 202);
+    QCOMPARE(statusOf(u"tidewater"_s).value(u"code"_s).toString(), u"deploying"_s);
 }
 
 void TestDevService::faultSwitches() {

@@ -1,6 +1,7 @@
 #include "console.h"
 #include "devserver.h"
 #include "faultinjector.h"
+#include "outages.h"
 #include "privatefile.h"
 #include "redeploys.h"
 #include "routes.h"
@@ -51,7 +52,8 @@ int main(int argc, char *argv[]) {
     }
     SignInCodes codes(state.filePath(QStringLiteral("last-code.txt")));
     Redeploys redeploys(std::chrono::seconds(options->deploySeconds));
-    Routes routes(options->password, codes, tokens, redeploys);
+    Outages outages;
+    Routes routes(options->password, codes, tokens, redeploys, outages);
     FaultInjector faults(options->failStatus, options->failFraction, options->seed);
 
     DevServer server(routes, faults, std::chrono::milliseconds(options->delayMs));

@@ -3,6 +3,7 @@
 #include "basicauth.h"
 #include "console.h"
 #include "demoapps.h"
+#include "outages.h"
 #include "redeploys.h"
 #include "signincodes.h"
 #include "tokenstore.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr auto redeployPrefix = QByteArrayView("/api/redeploy/");
+// POST <prefix><slug>/down (optional body {"code": 503}) and <prefix><slug>/up.
+constexpr auto healthPrefix = QByteArrayView("/api/dev/apps/");
 
 HttpReply wrongCredentials() {
     HttpReply reply = HttpReply::error(401, QStringLiteral("Wrong username or password."));
@@ -35,8 +38,10 @@ HttpReply methodNotAllowed(const QByteArray &allowed) {
 
 } // namespace
 
-Routes::Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys)
-    : m_password(std::move(password)), m_codes(codes), m_tokens(tokens), m_redeploys(redeploys) {}
+Routes::Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys,
+               Outages &outages)
+    : m_password(std::move(password)), m_codes(codes), m_tokens(tokens), m_redeploys(redeploys),
+      m_outages(outages) {}
 
 HttpReply Routes::handle(const IncomingRequest &request) {
     const QByteArray &path = request.path;
@@ -52,6 +57,10 @@ HttpReply Routes::handle(const IncomingRequest &request) {
         return post ? signIn(request.body) : methodNotAllowed("POST");
     if (path == "/api/auth/revoke")
         return post ? revokeTokens() : methodNotAllowed("POST");
+    // The account's credentials are enough: this stands in for the operator's own console.
+    if (path.startsWith(healthPrefix))
+        return post ? setHealth(path.mid(healthPrefix.size()), request.body)
+                    : methodNotAllowed("POST");
 
     const bool overviewPath = path == "/api/overview";
     const QByteArray segment = path.mid(redeployPrefix.size());
@@ -102,9 +111,10 @@ HttpReply Routes::overview() {
     nlohmann::ordered_json server{{"cores", DemoSamples::cores},
                                   {"totalGb", DemoSamples::totalGb},
                                   {"samples", m_samples.endingAt(minute)}};
-    return HttpReply::json(200, {{"apps", demoAppsDocument(minute, m_redeploys)},
-                                 {"server", std::move(server)},
-                                 {"redeployEnabled", true}});
+    nlohmann::ordered_json apps = demoAppsDocument(minute, m_redeploys);
+    m_outages.apply(apps);
+    return HttpReply::json(
+        200, {{"apps", std::move(apps)}, {"server", std::move(server)}, {"redeployEnabled", true}});
 }
 
 HttpReply Routes::redeploy(const QString &slug) {
@@ -115,5 +125,38 @@ HttpReply Routes::redeploy(const QString &slug) {
         return HttpReply::error(409,
                                 QStringLiteral("%1 can't be redeployed from here.").arg(app->name));
     m_redeploys.start(slug);
+    m_outages.forget(slug);
     return HttpReply::json(202, nlohmann::ordered_json::object());
+}
+
+HttpReply Routes::setHealth(const QByteArray &rest, const QByteArray &body) {
+    const QList<QByteArray> parts = rest.split('/');
+    if (parts.size() != 2 || parts[0].isEmpty() || (parts[1] != "down" && parts[1] != "up"))
+        return HttpReply::error(404, QStringLiteral("No such endpoint."));
+    const QString slug = QUrl::fromPercentEncoding(parts[0]);
+    const auto app = findDemoApp(slug);
+    if (!app)
+        return HttpReply::error(404, QStringLiteral("No app named %1.").arg(slug));
+
+    if (parts[1] == "up") {
+        m_outages.bringUp(slug);
+        printLine(QStringLiteral("%1 is up again.").arg(app->name));
+        return HttpReply::json(200, nlohmann::ordered_json::object());
+    }
+    nlohmann::ordered_json code = 503;
+    if (!body.trimmed().isEmpty()) {
+        const auto document = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
+        const bool valid = document.is_object() && document.contains("code") &&
+                           (document["code"].is_string() || document["code"].is_number());
+        if (!valid)
+            return HttpReply::error(
+                400,
+                QStringLiteral("Give the code as {\"code\": 503} or {\"code\": \"timeout\"}."));
+        code = document["code"];
+    }
+    m_outages.takeDown(slug, code);
+    printLine(QStringLiteral("%1 is down (%2).")
+                  .arg(app->name, QString::fromStdString(code.is_string() ? code.get<std::string>()
+                                                                          : code.dump())));
+    return HttpReply::json(200, nlohmann::ordered_json::object());
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class Outages;
 class Redeploys;
 class SignInCodes;
 class TokenStore;
@@ -14,7 +15,8 @@ class TokenStore;
 // overview and redeploys also need a token from a sign-in.
 class Routes {
 public:
-    Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys);
+    Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys,
+           Outages &outages);
 
     HttpReply handle(const IncomingRequest &request);
 
@@ -26,10 +28,12 @@ private:
     HttpReply revokeTokens();
     HttpReply overview();
     HttpReply redeploy(const QString &slug);
+    HttpReply setHealth(const QByteArray &rest, const QByteArray &body);
 
     QString m_password;
     SignInCodes &m_codes;
     TokenStore &m_tokens;
     Redeploys &m_redeploys;
+    Outages &m_outages;
     DemoSamples m_samples;
 };

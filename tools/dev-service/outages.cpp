@@ -1,0 +1,33 @@
+#include "outages.h"
+
+using nlohmann::ordered_json;
+
+void Outages::takeDown(const QString &slug, ordered_json code) {
+    m_forced.insert(slug, std::move(code));
+}
+
+void Outages::bringUp(const QString &slug) {
+    m_forced.insert(slug, std::nullopt);
+}
+
+void Outages::forget(const QString &slug) {
+    m_forced.remove(slug);
+}
+
+void Outages::apply(ordered_json &apps) const {
+    if (m_forced.isEmpty())
+        return;
+    for (ordered_json &app : apps) {
+        const auto forced = m_forced.constFind(QString::fromStdString(app.value("slug", "")));
+        if (forced == m_forced.constEnd())
+            continue;
+        if (forced->has_value()) {
+            app["status"] = {{"up", false}, {"code", **forced}};
+            continue;
+        }
+        const bool upAlready =
+            app.contains("status") && app["status"].is_object() && app["status"].value("up", false);
+        if (!upAlready)
+            app["status"] = {{"up", true}, {"code", 200}, {"ms", upMs}};
+    }
+}
