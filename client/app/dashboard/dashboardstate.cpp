@@ -1,9 +1,13 @@
 #include "dashboardstate.h"
 
 #include "appfilter.h"
+#include "notifier.h"
 #include "tally.h"
-#include "usagecharts.h"
 #include "urlopener.h"
+#include "usagecharts.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <chrono>
 #include <stdexcept>
@@ -16,6 +20,15 @@ constexpr std::chrono::seconds refreshPeriod{60};
 void showMessage(QObject *host, const QString &text) {
     if (host)
         QMetaObject::invokeMethod(host, "show", Q_ARG(QVariant, text), Q_ARG(QVariant, QVariant()));
+}
+
+// The window the dashboard is shown in: the one its item sits in.
+QWindow *windowOf(const QObject *object) {
+    for (; object; object = object->parent()) {
+        if (auto *item = qobject_cast<const QQuickItem *>(object))
+            return item->window();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -159,8 +172,18 @@ QCoro::Task<> DashboardState::runRefresh(bool pulled) {
 }
 
 void DashboardState::applyOverview(Overview overview) {
+    const std::optional<Notice> notice = statusChanges_.next(overview);
     setOverview(std::move(overview));
     setError(std::nullopt);
+    if (!notice)
+        return;
+    if (!notifier_)
+        notifier_ = Notifier::forApplication();
+    notifier_->notify(*notice, windowOf(this));
+}
+
+void DashboardState::setNotifier(Notifier *notifier) {
+    notifier_ = notifier;
 }
 
 void DashboardState::startRedeploy(const QString &slug, const QString &name) {

@@ -4,6 +4,7 @@
 #include "chartcardinfo.h"
 #include "layoutclass.h"
 #include "overview.h"
+#include "statuschanges.h"
 #include "verdanapi.h"
 
 #include <QObject>
@@ -16,6 +17,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+class Notifier;
 
 // State of the dashboard: the last overview, the last error, the platform filter, the search
 // text, the chart window and the apps being redeployed. Opens (first refresh and the 60-second
@@ -91,6 +94,8 @@ public:
     // Takes the overview as a successful refresh does; the refresh's own path, and the way in
     // for tools and tests that bring their own overview.
     void applyOverview(Overview overview);
+    // Where the notices of apps going down or coming back go; the application's by default.
+    void setNotifier(Notifier *notifier);
 
     Q_INVOKABLE void refresh();
     // A refresh started by pulling the list; pullRefreshing holds until it completes.
@@ -145,4 +150,6 @@ private:
     AppListModel apps_;
     ChartCardInfo ramChart_;
     ChartCardInfo cpuChart_;
+    StatusChanges statusChanges_;
+    QPointer<Notifier> notifier_;
 };

@@ -1,0 +1,23 @@
+#include "notifier.h"
+
+#include "windowraise.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+
+void Notifier::notify(const Notice &notice, QWindow *window) {
+    window_ = window;
+    send(notice);
+}
+
+void Notifier::activate() {
+    raiseWindow(window_);
+    emit activated();
+}
+
+Notifier *Notifier::forApplication() {
+    static QPointer<Notifier> shared;
+    if (!shared)
+        shared = makeForPlatform(QCoreApplication::instance());
+    return shared;
+}
