@@ -1,19 +1,26 @@
 // The real client (library and views, offscreen) against the development service.
 #include "../devservice/serviceclient.h"
 #include "../devservice/serviceprocess.h"
+#include "../notify/fakenotifications.h"
+#include "../theme/privatebus.h"
 #include "blockingwait.h"
 #include "clientwindow.h"
+#include "dashboardstate.h"
 #include "memorycredentialstore.h"
 #include "verdanapi.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QQmlExtensionPlugin>
 #include <QQmlProperty>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -84,11 +91,34 @@ QList<QQuickItem *> fieldsLabelled(const ClientWindow &client, const QString &la
     return client.shown(
         [&](QQuickItem *item) { return item->property("label").toString() == label; });
 }
+
+// Signs in through the sign-in screen's state with an e-mailed code; true on the dashboard.
+bool signInWithCode(const ClientWindow &client, const QString &stateFolder) {
+    if (!client.waitFor("signIn"))
+        return false;
+    QObject *signIn = client.find("signInState");
+    if (!signIn)
+        return false;
+    signIn->setProperty("passwordField", password);
+    QMetaObject::invokeMethod(signIn, "emailMeACode");
+    if (!QTest::qWaitFor([&] { return !signIn->property("busy").toBool(); }, 10000))
+        return false;
+    signIn->setProperty("codeField", readCode(stateFolder));
+    QMetaObject::invokeMethod(signIn, "signIn");
+    return client.waitFor("dashboard", 20000);
+}
 } // namespace
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
 private slots:
+    // The whole run talks to a session bus of its own, where a stand-in notification service
+    // can listen; no notification reaches the desktop.
+    void initTestCase() {
+        QVERIFY2(bus_.start(), qPrintable(bus_.errorString()));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().toUtf8());
+    }
+
     void signInThenSignOutThenForget() {
         QTemporaryDir state;
         ServiceProcess service;
@@ -263,6 +293,76 @@ private slots:
                  QString(8, QChar(0x2022)));
         QTRY_COMPARE(client.shownWithText("Sign in").size(), 1);
     }
+
+    // Signed in and left alone, the program tells the desktop when an app goes down and when it
+    // comes back, one notification replacing the other, and comes forward when it is activated.
+    void notifiesWhenAnAppGoesDownAndComesBack() {
+        QTemporaryDir state;
+        ServiceProcess service;
+        QVERIFY(service.start({"--state", state.path(), "--password", password}));
+        const auto ca = QSslCertificate::fromPath(state.filePath("ca.pem"));
+        QVERIFY(!ca.isEmpty());
+        ServiceClient direct(service.url(), state.filePath("ca.pem"));
+
+        QVERIFY(QDBusConnection::connectToBus(bus_.address(), "notifications").isConnected());
+        FakeNotifications notifications;
+        QVERIFY(notifications.publish("notifications"));
+        QVERIFY(QDBusConnection::sessionBus()
+                    .interface()
+                    ->isServiceRegistered("org.freedesktop.Notifications")
+                    .value());
+
+        VerdanApi api(std::make_unique<MemoryCredentialStore>(),
+                      VerdanApi::Options{service.url(), std::chrono::seconds(20), ca});
+        ClientWindow client(api);
+        QVERIFY(client.window());
+        QVERIFY(signInWithCode(client, state.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(client.shownWithText("Tidewater").size(), 1, 20000);
+
+        // The program's own timer drives the refreshes; only its period is shortened, through
+        // the hook the dashboard keeps for tests, so that the test need not wait a minute.
+        auto *dash = qobject_cast<DashboardState *>(
+            client.find("dashboard")->property("dashboardState").value<QObject *>());
+        QVERIFY(dash);
+        dash->refreshTimer()->setInterval(300);
+
+        QCOMPARE(direct.send("POST", "/api/dev/apps/tidewater/down", password).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(notifications.calls.size(), 1, 20000);
+        const FakeNotifications::Call wentDown = notifications.calls.first();
+        QCOMPARE(wentDown.summary, QStringLiteral("Tidewater is down (503)"));
+        QCOMPARE(wentDown.body, QString());
+        QCOMPARE(wentDown.appName, QStringLiteral("App Verdan"));
+        QCOMPARE(wentDown.replacesId, 0u);
+        QCOMPARE(wentDown.hints.value("category").toString(), QStringLiteral("network"));
+        QVERIFY(wentDown.actions.contains("default"));
+
+        QCOMPARE(direct.send("POST", "/api/dev/apps/tidewater/up", password).status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(notifications.calls.size(), 2, 20000);
+        const FakeNotifications::Call cameBack = notifications.calls.at(1);
+        QVERIFY2(QRegularExpression("^Tidewater is up again \\(\\d+ ms\\)$")
+                     .match(cameBack.summary)
+                     .hasMatch(),
+                 qPrintable(cameBack.summary));
+        QCOMPARE(cameBack.replacesId, wentDown.id);
+
+        // Another window has the focus and ours is minimised; activating the notification
+        // brings ours back.
+        QWindow other;
+        other.resize(200, 100);
+        other.show();
+        other.requestActivate();
+        QTRY_VERIFY(other.isActive());
+        client.window()->showMinimized();
+        notifications.invoke(cameBack.id, "default");
+        QTRY_VERIFY_WITH_TIMEOUT(client.window()->isActive(), 10000);
+        QVERIFY(!(client.window()->windowStates() & Qt::WindowMinimized));
+        // Nothing else changed meanwhile, so nothing else was sent.
+        QCOMPARE(notifications.calls.size(), 2);
+        QDBusConnection::disconnectFromBus("notifications");
+    }
+
+private:
+    PrivateBus bus_;
 };
 
 QTEST_MAIN(TestEndToEnd)
