@@ -127,6 +127,9 @@ void TestStatusChanges::noticesOverRefreshes_data() {
     QTest::newRow("no name: the slug; no code: no brackets")
         << L{{"@atlas=up 1", "Harbor Tracker=up 2"}, {"@atlas=down 503", "Harbor Tracker=down"}}
         << QStringList{"", "2 apps are down: atlas, Harbor Tracker"};
+    QTest::newRow("names are taken as written, placeholders and all")
+        << L{{"50%1 Off=up 87", "Deal %2=down 503"}, {"50%1 Off=down %2", "Deal %2=up 9"}}
+        << QStringList{"", "50%1 Off is down (%2) | Deal %2 is up again (9 ms)"};
     QTest::newRow("one down without a code")
         << L{{atlasUp}, {"Atlas Shop=down"}} << QStringList{"", "Atlas Shop is down"};
     QTest::newRow("five are named") << L{numbered(5, "up 1"), numbered(5, "down 503")}

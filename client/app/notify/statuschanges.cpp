@@ -25,7 +25,8 @@ QString names(const QList<const AppInfo *> &apps) {
 // "Atlas Shop is down (503)"; "3 apps are down: Atlas Shop, Harbor Tracker, Fjord Chat".
 QString downText(const QList<const AppInfo *> &apps) {
     if (apps.size() > 1)
-        return QStringLiteral("%1 apps are down: %2").arg(apps.size()).arg(names(apps));
+        return QStringLiteral("%1 apps are down: %2")
+            .arg(QString::number(apps.size()), names(apps));
     const AppInfo &app = *apps.first();
     const QString &code = app.status()->code();
     return code.isEmpty() ? QStringLiteral("%1 is down").arg(nameOf(app))
@@ -35,9 +36,11 @@ QString downText(const QList<const AppInfo *> &apps) {
 // "Atlas Shop is up again (87 ms)"; "2 apps are up again: Atlas Shop, Fjord Chat".
 QString upText(const QList<const AppInfo *> &apps) {
     if (apps.size() > 1)
-        return QStringLiteral("%1 apps are up again: %2").arg(apps.size()).arg(names(apps));
+        return QStringLiteral("%1 apps are up again: %2")
+            .arg(QString::number(apps.size()), names(apps));
     const AppInfo &app = *apps.first();
-    return QStringLiteral("%1 is up again (%2 ms)").arg(nameOf(app)).arg(app.status()->ms());
+    return QStringLiteral("%1 is up again (%2 ms)")
+        .arg(nameOf(app), QString::number(app.status()->ms()));
 }
 
 } // namespace
