@@ -25,8 +25,8 @@ constexpr int rounds = 301;
 std::string makeDocument() {
     std::mt19937 random(42);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const char *stacks[] = {"Qt",         "C++",   "Python", "FastAPI", "PostgreSQL", "Redis",
-                            "TypeScript", "React", "Go",     "Rust",    "Svelte",     "SQLite"};
+    const char *stacks[] = {"Qt 6",  "C++20",  "Go",    "Rust",   "PostgreSQL",
+                            "Redis", "Kotlin", "Swift", "Svelte", "Django"};
 
     Json apps = Json::array();
     for (int i = 0; i < appCount; ++i) {
@@ -56,7 +56,7 @@ std::string makeDocument() {
         if (i % 5 == 0)
             app["download"] = "https://" + slug + ".example.org/download";
         for (int s = 0; s < 3 + i % 4; ++s)
-            app["stack"].push_back(stacks[(i + s * 5) % 12]);
+            app["stack"].push_back(stacks[(i + s * 5) % std::size(stacks)]);
         if (i % 3 != 2)
             app["coolify"].push_back({{"uuid", "k" + std::to_string(i * 7919)}, {"env", "prod"}});
         apps.push_back(std::move(app));

@@ -175,11 +175,11 @@ private slots:
         QTest::newRow("platforms in key order")
             << QByteArray(R"("other":"O","desktop":"D","mobile":"M","web":"W")")
             << QStringList{"language:W!", "smartphone:M!", "desktop_windows:D!", "extension:O!"};
-        QTest::newRow("three stack entries") << QByteArray(R"("stack":["Go","Dart","SQL"])")
-                                             << QStringList{"code:Go", "code:Dart", "code:SQL"};
+        QTest::newRow("three stack entries") << QByteArray(R"("stack":["Go","Swift","Redis"])")
+                                             << QStringList{"code:Go", "code:Swift", "code:Redis"};
         QTest::newRow("four stack entries")
-            << QByteArray(R"("stack":["Go","Dart","SQL","Rust"])")
-            << QStringList{"code:Go", "code:Dart", "code:SQL", "more_horiz:+1"};
+            << QByteArray(R"("stack":["Go","Swift","Redis","Rust"])")
+            << QStringList{"code:Go", "code:Swift", "code:Redis", "more_horiz:+1"};
         QTest::newRow("five stack entries and a platform")
             << QByteArray(R"("mobile":"iOS","stack":["A","B","C","D","E"])")
             << QStringList{"smartphone:iOS!", "code:A", "code:B", "code:C", "more_horiz:+2"};

@@ -11,7 +11,7 @@ QList<AppInfo> fixtureApps() {
         appjson::app(R"({"name":"Ledger","slug":"ledger","description":"Books and Invoices",
                          "web":"Browser","stack":["Go","Postgres"]})"),
         appjson::app(R"({"name":"Tidewater","slug":"tidewater","description":"Tide tables",
-                         "mobile":"Android","stack":["Flutter"]})"),
+                         "mobile":"Android","stack":["Kotlin"]})"),
         appjson::app(R"({"name":"Quill","slug":"quill","description":"Writing",
                          "desktop":"macOS","other":""})"),
         appjson::app(R"({"name":"ÄRGER","slug":"aerger","web":"PWA"})"),
@@ -79,7 +79,7 @@ private slots:
         QTest::newRow("filter and query") << "mobile"
                                           << "TIDE" << QStringList{"Tidewater"};
         QTest::newRow("query alone not enough") << "web"
-                                                << "flutter" << QStringList{};
+                                                << "kotlin" << QStringList{};
     }
     void passes() {
         QFETCH(QString, filter);

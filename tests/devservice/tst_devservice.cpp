@@ -42,6 +42,8 @@ private slots:
     void tokensOutliveRestartsUntilRevoked();
     void takeAppsDownAndBringThemBack();
     void faultSwitches();
+    void listsAnyNumberOfApps_data();
+    void listsAnyNumberOfApps();
     void refusesBadOptions_data();
     void refusesBadOptions();
 
@@ -402,6 +404,39 @@ void TestDevService::faultSwitches() {
     QCOMPARE(statusRun(false), first); // the same seed fails the same answers
 }
 
+void TestDevService::listsAnyNumberOfApps_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("fewer than the demo") << 5;
+    QTest::newRow("many") << 30;
+}
+
+void TestDevService::listsAnyNumberOfApps() {
+    QFETCH(int, count);
+    QTemporaryDir state;
+    ServiceProcess service;
+    QVERIFY(service.start({u"--state"_s, state.path(), u"--password"_s, password, u"--apps"_s,
+                           QString::number(count)}));
+    ServiceClient client(service.url(), state.filePath(QStringLiteral("ca.pem")));
+    const QByteArray token = client.signIn(password, state.filePath(u"last-code.txt"_s));
+    const QJsonArray apps =
+        client.send("GET", "/api/overview", password, token).json.value(u"apps"_s).toArray();
+    QCOMPARE(apps.size(), count);
+    QSet<QString> names, slugs;
+    for (const auto &app : apps) {
+        names.insert(app[u"name"_s].toString());
+        slugs.insert(app[u"slug"_s].toString());
+    }
+    QCOMPARE(names.size(), count);
+    QCOMPARE(slugs.size(), count);
+    if (count > 12) {
+        // The second round's apps are redeployable like the first's.
+        QCOMPARE(apps[12][u"slug"_s].toString(), u"larkspur-notes-2"_s);
+        QCOMPARE(client.send("POST", "/api/redeploy/larkspur-notes-2", password, token).status,
+                 202);
+    }
+}
+
 void TestDevService::refusesBadOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     const QString pw = QStringLiteral("--password");
@@ -411,6 +446,7 @@ void TestDevService::refusesBadOptions_data() {
     QTest::newRow("status out of range") << QStringList{pw, u"x"_s, u"--fail-status"_s, u"99"_s};
     QTest::newRow("port out of range") << QStringList{pw, u"x"_s, u"--port"_s, u"70000"_s};
     QTest::newRow("negative delay") << QStringList{pw, u"x"_s, u"--delay-ms"_s, u"-5"_s};
+    QTest::newRow("negative app count") << QStringList{pw, u"x"_s, u"--apps"_s, u"-1"_s};
 }
 
 void TestDevService::refusesBadOptions() {

@@ -1,6 +1,6 @@
 // The summary tiles: what they count and how they flow.
-#include "appjson.h"
 #include "appcardview.h"
+#include "appjson.h"
 #include "tally.h"
 
 #include <QTest>
@@ -16,16 +16,19 @@ private slots:
         using appjson::named;
         QTest::newRow("no apps") << QList<QByteArray>{} << QStringList{"0", "0", "0", "0", "0/0"};
         QTest::newRow("every platform counts on its own")
-            << QList<QByteArray>{named("A", R"("web":"React","mobile":"Flutter")"),
-                                 named("B", R"("other":"CLI")"),
-                                 named("C", R"("desktop":"")")}
+            << QList<QByteArray>{named("A", R"("web":"Browser","mobile":"Android")"),
+                                 named("B", R"("other":"CLI")"), named("C", R"("desktop":"")")}
             << QStringList{"3", "1", "1", "1", "0/0"};
         QTest::newRow("monitored means a website")
-            << QList<QByteArray>{
-                   named("Up", R"("url":"a.example","status":{"up":true,"code":"200","ms":5})"),
-                   named("Down", R"("url":"b.example","status":{"up":false,"code":"503","ms":5})"),
-                   named("Unchecked", R"("url":"c.example")"),
-                   named("NoSite", R"("status":{"up":true,"code":"200","ms":5})")}
+            << QList<
+                   QByteArray>{named(
+                                   "Up",
+                                   R"("url":"a.example","status":{"up":true,"code":"200","ms":5})"),
+                               named(
+                                   "Down",
+                                   R"("url":"b.example","status":{"up":false,"code":"503","ms":5})"),
+                               named("Unchecked", R"("url":"c.example")"),
+                               named("NoSite", R"("status":{"up":true,"code":"200","ms":5})")}
             << QStringList{"4", "0", "0", "0", "1/3"};
     }
     void counts() {

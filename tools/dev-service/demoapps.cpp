@@ -34,7 +34,7 @@ const std::vector<ordered_json> &baseApps() {
          {"desktop", "Linux · Windows · macOS"},
          {"url", "https://notes.larkspur.example"},
          {"repo", "quelby/larkspur-notes"},
-         {"stack", list("Qt 6", "C++20", "SQLite", "QML")},
+         {"stack", list("Qt 6", "C++20", "PostgreSQL", "Redis")},
          {"coolify", list(service("k3f9a1", "larkspur-web"))},
          {"status", up(84)}},
         {{"name", "Tidewater"},
@@ -45,7 +45,7 @@ const std::vector<ordered_json> &baseApps() {
          {"url", "https://tidewater.example"},
          {"download", "https://tidewater.example/get"},
          {"repo", "quelby/tidewater"},
-         {"stack", list("Flutter", "Dart", "Go", "PostGIS", "Redis")},
+         {"stack", list("Kotlin", "Swift", "Go", "PostgreSQL", "Redis")},
          {"coolify", list(service("t72bc0", "tidewater-api"))},
          {"status", up(212)}},
         {{"name", "Quillmark"},
@@ -53,7 +53,7 @@ const std::vector<ordered_json> &baseApps() {
          {"description", "Distraction-free writing with version history."},
          {"desktop", "macOS · Windows"},
          {"download", "https://quillmark.example/download"},
-         {"stack", list("Rust", "Tauri", "TypeScript", "Svelte", "SQLite", "Tailwind CSS")},
+         {"stack", list("Rust", "Svelte", "Go", "PostgreSQL", "Redis", "C++20")},
          {"coolify", list(service("q19e44", "quillmark-sync"))},
          {"status", down(502, 31)}},
         {{"name", "Beacon Status"},
@@ -70,7 +70,7 @@ const std::vector<ordered_json> &baseApps() {
          {"web", "Storefront"},
          {"mobile", "Android"},
          {"url", "https://shop.ferngrove.example"},
-         {"stack", list("Django", "Python", "PostgreSQL")},
+         {"stack", list("Django", "PostgreSQL", "Redis")},
          {"coolify",
           list(service("f0a7e3", "ferngrove-web"), service("f0a7e4", "ferngrove-worker"))},
          {"status", down("timeout", 10000)}},
@@ -87,7 +87,7 @@ const std::vector<ordered_json> &baseApps() {
          {"other", "Home server"},
          {"download", "https://orchard.example/releases"},
          {"repo", "quelby/orchard-sync"},
-         {"stack", list("Node.js", "TypeScript", "SQLite")},
+         {"stack", list("Go", "Svelte", "PostgreSQL")},
          {"coolify", list()},
          {"status", up(1450)}},
         {{"name", "Mossbank Wiki"},
@@ -104,7 +104,7 @@ const std::vector<ordered_json> &baseApps() {
          {"mobile", "iOS"},
          {"url", "https://heron.example"},
          {"download", "https://heron.example/app"},
-         {"stack", list("Swift", "SwiftUI", "MapKit", "Vapor")},
+         {"stack", list("Swift", "Kotlin", "Go", "PostgreSQL")},
          {"status", up(143)}},
         {{"name", "Kestrel Board"},
          {"slug", "kestrel-board"},
@@ -113,7 +113,7 @@ const std::vector<ordered_json> &baseApps() {
          {"desktop", "Windows"},
          {"url", "https://kestrel.example"},
          {"repo", "quelby/kestrel-board"},
-         {"stack", list("Vue", "Laravel", "PHP", "MySQL", "Redis", "Meilisearch")},
+         {"stack", list("Svelte", "Django", "PostgreSQL", "Redis", "Go", "Rust")},
          {"coolify", list(service("k4e1b9", "kestrel-app"), service("k4e1c0", "kestrel-queue"))},
          {"status", up(65)}},
         {{"name", "Sorrel Reader"},
@@ -132,7 +132,7 @@ const std::vector<ordered_json> &baseApps() {
          {"other", "IMAP bridge"},
          {"download", "https://wren.example/download"},
          {"repo", "quelby/wren-mail"},
-         {"stack", list("Kotlin", "Ktor")},
+         {"stack", list("Kotlin", "Go")},
          {"coolify", list(service("w2d6a8", "wren-bridge"))},
          {"status", up(298)}},
     };
@@ -145,13 +145,29 @@ int wanderingMs(int ms, qint64 minute, std::size_t index) {
     return int(std::lround(ms * factor));
 }
 
+// App `index` of a list of `count`: the demo apps in turn, numbered from their second round on
+// so that names and slugs stay unique.
+ordered_json appAt(std::size_t index) {
+    const auto &base = baseApps();
+    ordered_json app = base[index % base.size()];
+    if (const std::size_t round = index / base.size(); round > 0) {
+        const std::string suffix = std::to_string(round + 1);
+        app["name"] = app["name"].get<std::string>() + " " + suffix;
+        app["slug"] = app["slug"].get<std::string>() + "-" + suffix;
+    }
+    return app;
+}
+
+std::size_t appCount(int count) {
+    return count < 0 ? baseApps().size() : std::size_t(count);
+}
+
 } // namespace
 
-ordered_json demoAppsDocument(qint64 minute, const Redeploys &redeploys) {
+ordered_json demoAppsDocument(qint64 minute, const Redeploys &redeploys, int count) {
     ordered_json apps = ordered_json::array();
-    const auto &base = baseApps();
-    for (std::size_t i = 0; i < base.size(); ++i) {
-        ordered_json app = base[i];
+    for (std::size_t i = 0; i < appCount(count); ++i) {
+        ordered_json app = appAt(i);
         const QString slug = QString::fromStdString(app["slug"].get<std::string>());
         switch (redeploys.phase(slug)) {
         case Redeploys::Phase::Deploying:
@@ -170,9 +186,10 @@ ordered_json demoAppsDocument(qint64 minute, const Redeploys &redeploys) {
     return apps;
 }
 
-std::optional<DemoAppFacts> findDemoApp(const QString &slug) {
+std::optional<DemoAppFacts> findDemoApp(const QString &slug, int count) {
     const std::string wanted = slug.toStdString();
-    for (const auto &app : baseApps()) {
+    for (std::size_t i = 0; i < appCount(count); ++i) {
+        const ordered_json app = appAt(i);
         if (app["slug"] != wanted)
             continue;
         const bool redeployable = app.contains("coolify") && !app["coolify"].empty();

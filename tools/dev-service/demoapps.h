@@ -12,8 +12,9 @@
 // and without links, and every kind of health-check result.
 
 // The "apps" array as of the given minute (since the epoch): response times wander from minute
-// to minute, and redeploys show as "deploying" and then up.
-nlohmann::ordered_json demoAppsDocument(qint64 minute, const Redeploys &redeploys);
+// to minute, and redeploys show as "deploying" and then up. `count` apps when given (the demo
+// apps over again, numbered), else the demo apps once.
+nlohmann::ordered_json demoAppsDocument(qint64 minute, const Redeploys &redeploys, int count = -1);
 
 struct DemoAppFacts {
     QString name;
@@ -21,4 +22,4 @@ struct DemoAppFacts {
 };
 
 // What the redeploy route needs to know of an app, or nothing for an unknown slug.
-std::optional<DemoAppFacts> findDemoApp(const QString &slug);
+std::optional<DemoAppFacts> findDemoApp(const QString &slug, int count = -1);

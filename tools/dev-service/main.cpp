@@ -53,7 +53,7 @@ int main(int argc, char *argv[]) {
     SignInCodes codes(state.filePath(QStringLiteral("last-code.txt")));
     Redeploys redeploys(std::chrono::seconds(options->deploySeconds));
     Outages outages;
-    Routes routes(options->password, codes, tokens, redeploys, outages);
+    Routes routes(options->password, codes, tokens, redeploys, outages, options->appCount);
     FaultInjector faults(options->failStatus, options->failFraction, options->seed);
 
     DevServer server(routes, faults, std::chrono::milliseconds(options->delayMs));

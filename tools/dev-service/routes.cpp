@@ -39,9 +39,9 @@ HttpReply methodNotAllowed(const QByteArray &allowed) {
 } // namespace
 
 Routes::Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys,
-               Outages &outages)
+               Outages &outages, int appCount)
     : m_password(std::move(password)), m_codes(codes), m_tokens(tokens), m_redeploys(redeploys),
-      m_outages(outages) {}
+      m_outages(outages), m_appCount(appCount) {}
 
 HttpReply Routes::handle(const IncomingRequest &request) {
     const QByteArray &path = request.path;
@@ -111,14 +111,14 @@ HttpReply Routes::overview() {
     nlohmann::ordered_json server{{"cores", DemoSamples::cores},
                                   {"totalGb", DemoSamples::totalGb},
                                   {"samples", m_samples.endingAt(minute)}};
-    nlohmann::ordered_json apps = demoAppsDocument(minute, m_redeploys);
+    nlohmann::ordered_json apps = demoAppsDocument(minute, m_redeploys, m_appCount);
     m_outages.apply(apps);
     return HttpReply::json(
         200, {{"apps", std::move(apps)}, {"server", std::move(server)}, {"redeployEnabled", true}});
 }
 
 HttpReply Routes::redeploy(const QString &slug) {
-    const auto app = findDemoApp(slug);
+    const auto app = findDemoApp(slug, m_appCount);
     if (!app)
         return HttpReply::error(404, QStringLiteral("No app named %1.").arg(slug));
     if (!app->redeployable)
@@ -134,7 +134,7 @@ HttpReply Routes::setHealth(const QByteArray &rest, const QByteArray &body) {
     if (parts.size() != 2 || parts[0].isEmpty() || (parts[1] != "down" && parts[1] != "up"))
         return HttpReply::error(404, QStringLiteral("No such endpoint."));
     const QString slug = QUrl::fromPercentEncoding(parts[0]);
-    const auto app = findDemoApp(slug);
+    const auto app = findDemoApp(slug, m_appCount);
     if (!app)
         return HttpReply::error(404, QStringLiteral("No app named %1.").arg(slug));
 

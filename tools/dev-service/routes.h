@@ -15,8 +15,9 @@ class TokenStore;
 // overview and redeploys also need a token from a sign-in.
 class Routes {
 public:
+    // appCount: how many apps the overview lists; -1 for the demo apps once.
     Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys,
-           Outages &outages);
+           Outages &outages, int appCount = -1);
 
     HttpReply handle(const IncomingRequest &request);
 
@@ -35,5 +36,6 @@ private:
     TokenStore &m_tokens;
     Redeploys &m_redeploys;
     Outages &m_outages;
+    int m_appCount;
     DemoSamples m_samples;
 };

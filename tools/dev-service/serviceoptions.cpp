@@ -57,12 +57,16 @@ std::optional<ServiceOptions> parseServiceOptions(const QStringList &arguments, 
         QStringLiteral("deploy-seconds"),
         QStringLiteral("How long a redeployed app reports \"deploying\"."), QStringLiteral("N"),
         QStringLiteral("90"));
+    const QCommandLineOption apps(
+        QStringLiteral("apps"),
+        QStringLiteral("List this many apps (the demo apps over again, numbered)."),
+        QStringLiteral("N"));
     const QCommandLineOption printCa(QStringLiteral("print-ca"),
                                      QStringLiteral("Print the CA certificate's path and exit."));
     const QCommandLineOption revokeTokens(QStringLiteral("revoke-tokens"),
                                           QStringLiteral("Forget every token at start."));
     parser.addOptions({port, state, password, delay, failStatus, failFraction, seed, deploySeconds,
-                       printCa, revokeTokens});
+                       printCa, revokeTokens, apps});
     parser.process(arguments);
 
     ServiceOptions options;
@@ -93,6 +97,14 @@ std::optional<ServiceOptions> parseServiceOptions(const QStringList &arguments, 
     options.delayMs = int(*delayValue);
     options.seed = quint32(*seedValue);
     options.deploySeconds = int(*deployValue);
+    if (parser.isSet(apps)) {
+        const auto count = readInteger(parser.value(apps), 0, 100'000);
+        if (!count) {
+            error = QStringLiteral("--apps takes a whole number from 0 to 100000.");
+            return std::nullopt;
+        }
+        options.appCount = int(*count);
+    }
 
     if (parser.isSet(failStatus) || parser.isSet(failFraction)) {
         const auto status = readInteger(parser.value(failStatus), 200, 599);

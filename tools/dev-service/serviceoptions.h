@@ -15,6 +15,7 @@ struct ServiceOptions {
     double failFraction = 0;
     quint32 seed = 1;
     int deploySeconds = 90;
+    int appCount = -1; // -1: the demo apps once
     bool printCa = false;
     bool revokeTokens = false;
 };
