@@ -1,4 +1,5 @@
-// The dashboard's app list: rows follow the filtered apps without rebuilding kept rows.
+// The dashboard's app list: rows follow the filtered apps in the fewest steps, and kept rows
+// report only what changed.
 #include "appjson.h"
 #include "applistmodel.h"
 
@@ -38,32 +39,42 @@ private slots:
     void update_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        // Rows that go and come; rows kept in their order are never removed.
+        // Rows that go, come and move; kept rows are never removed.
         QTest::addColumn<int>("removed");
         QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("moved");
         QTest::newRow("same") << "a b c"
-                              << "a b c" << 0 << 0;
+                              << "a b c" << 0 << 0 << 0;
         QTest::newRow("narrowed") << "a b c d"
-                                  << "b d" << 2 << 0;
+                                  << "b d" << 2 << 0 << 0;
         QTest::newRow("widened") << "b d"
-                                 << "a b c d e" << 0 << 3;
+                                 << "a b c d e" << 0 << 3 << 0;
         QTest::newRow("emptied") << "a b"
-                                 << "" << 2 << 0;
+                                 << "" << 2 << 0 << 0;
         QTest::newRow("from empty") << ""
-                                    << "a b" << 0 << 2;
+                                    << "a b" << 0 << 2 << 0;
         QTest::newRow("replaced") << "a b"
-                                  << "c d" << 2 << 2;
-        // A move is a removal and an insertion of the rows it jumps over.
-        QTest::newRow("reordered") << "a b c"
-                                   << "c a b" << 2 << 2;
+                                  << "c d" << 2 << 2 << 0;
+        // One row jumping over others is one move, whichever way it goes.
+        QTest::newRow("last to first") << "a b c"
+                                       << "c a b" << 0 << 0 << 1;
+        QTest::newRow("first to last") << "a b c d"
+                                       << "b c d a" << 0 << 0 << 1;
+        QTest::newRow("swapped ends") << "a b c d"
+                                      << "d b c a" << 0 << 0 << 2;
+        QTest::newRow("reversed") << "a b c d"
+                                  << "d c b a" << 0 << 0 << 3;
+        QTest::newRow("moved, gone and new") << "a b c d"
+                                             << "d a x c" << 1 << 1 << 1;
         QTest::newRow("duplicate slugs") << "a a b"
-                                         << "a b a" << 1 << 1;
+                                         << "a b a" << 0 << 0 << 1;
     }
     void update() {
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(int, removed);
         QFETCH(int, inserted);
+        QFETCH(int, moved);
         AppListModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -72,12 +83,16 @@ private slots:
 
         QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
         model.update(rows(after));
         QCOMPARE(slugs(model), after);
         QCOMPARE(rowsIn(removals), removed);
         QCOMPARE(rowsIn(insertions), inserted);
+        QCOMPARE(rowsIn(moves), moved);
         QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 0); // same data in every kept row
     }
 
     void keptRowsCarryNewData() {
@@ -93,13 +108,73 @@ private slots:
                  QStringLiteral("Redeploying\u2026"));
     }
 
+    // Each changed row reports itself alone and only the roles that read what changed.
+    void changedRowsReportTheirRoles_data() {
+        QTest::addColumn<QByteArray>("members");
+        QTest::addColumn<bool>("redeploying");
+        QTest::addColumn<QList<int>>("roles"); // of the middle row; empty: no signal at all
+        using M = AppListModel;
+        const QByteArray up = R"("status":{"up":true,"code":200,"ms":80})";
+        QTest::newRow("nothing") << up << false << QList<int>{};
+        QTest::newRow("response time") << QByteArray(R"("status":{"up":true,"code":200,"ms":95})")
+                                       << false << QList<int>{M::StatusToneRole, M::StatusTextRole};
+        QTest::newRow("redeploying")
+            << up << true << QList<int>{M::RedeployingRole, M::RedeployTextRole};
+        QTest::newRow("stack") << up + R"(,"stack":["Go"])" << false
+                               << QList<int>{M::StackRole, M::ChipsRole};
+        QTest::newRow("repository only") << up + R"(,"repo":"q/b")" << false << QList<int>{};
+    }
+    void changedRowsReportTheirRoles() {
+        QFETCH(QByteArray, members);
+        QFETCH(bool, redeploying);
+        QFETCH(QList<int>, roles);
+        const auto app = [](const QByteArray &name, const QByteArray &extra) {
+            return appjson::app(appjson::named(name, extra));
+        };
+        const QByteArray up = R"("status":{"up":true,"code":200,"ms":80})";
+        AppListModel model;
+        model.update({{app("a", up), false, false},
+                      {app("b", up), false, false},
+                      {app("c", up), false, false}});
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.update({{app("a", up), false, false},
+                      {app("b", members), false, redeploying},
+                      {app("c", up), false, false}});
+        QCOMPARE(changes.count(), roles.isEmpty() ? 0 : 1);
+        if (!roles.isEmpty()) {
+            QCOMPARE(changes[0][0].toModelIndex().row(), 1);
+            QCOMPARE(changes[0][1].toModelIndex().row(), 1);
+            QCOMPARE(changes[0][2].value<QList<int>>(), roles);
+        }
+        // The row holds the new app, shown or not.
+        QCOMPARE(model.row(1).app, app("b", members));
+        QCOMPARE(model.row(1).redeploying, redeploying);
+    }
+
+    // An empty address is an address: the card offers it and the menu lists it.
+    void emptyLinksArePresent() {
+        AppListModel model;
+        model.update(
+            {{appjson::app(R"({"name":"A","slug":"a","url":"","download":""})"), false, false},
+             {appjson::app(R"({"name":"B","slug":"b"})"), false, false}});
+        const auto role = [&](int row, AppListModel::Role r) {
+            return model.data(model.index(row), r).toBool();
+        };
+        QVERIFY(role(0, AppListModel::HasUrlRole));
+        QVERIFY(role(0, AppListModel::HasDownloadRole));
+        QVERIFY(!role(1, AppListModel::HasUrlRole));
+        QVERIFY(!role(1, AppListModel::HasDownloadRole));
+        QCOMPARE(model.menuEntries(0).size(), 2);
+        QCOMPARE(model.menuEntries(1).size(), 0);
+    }
+
     void rolesForTheCard() {
         AppListModel model;
         // moc misreads "//" inside raw strings, so addresses go in plain literals.
         const QByteArray url = "\"url\":\"https://tide.example/\"";
         model.update(
             {{appjson::app(R"({"name":"Tidewater","slug":"tidewater","description":"Tides",)"
-                           R"("mobile":"Android","stack":["Flutter","Dart"],)"
+                           R"("mobile":"Android","stack":["Kotlin","Swift"],)"
                            R"("status":{"up":false,"code":502,"ms":9},)" +
                            url + "}"),
               false, false}});
@@ -111,7 +186,7 @@ private slots:
         QCOMPARE(role(AppListModel::UrlRole).toString(), QStringLiteral("https://tide.example/"));
         QCOMPARE(role(AppListModel::UrlLabelRole).toString(), QStringLiteral("tide.example/"));
         QCOMPARE(role(AppListModel::DownloadRole).toString(), QString());
-        QCOMPARE(role(AppListModel::StackRole).toStringList(), (QStringList{"Flutter", "Dart"}));
+        QCOMPARE(role(AppListModel::StackRole).toStringList(), (QStringList{"Kotlin", "Swift"}));
         QCOMPARE(role(AppListModel::RedeployTextRole).toString(), QStringLiteral("Redeploy"));
 
         const QVariantList platforms = role(AppListModel::PlatformsRole).toList();

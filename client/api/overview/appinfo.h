@@ -35,6 +35,8 @@ public:
     bool coolify() const { return coolify_; }
     const std::optional<AppStatus> &status() const { return status_; }
 
+    friend bool operator==(const AppInfo &, const AppInfo &) = default;
+
 private:
     QString name_;
     QString slug_;

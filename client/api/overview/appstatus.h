@@ -17,6 +17,8 @@ public:
     const QString &code() const { return code_; } // shown when the app is down
     qint64 ms() const { return ms_; }
 
+    friend bool operator==(const AppStatus &, const AppStatus &) = default;
+
 private:
     bool up_ = false;
     QString code_;
