@@ -37,7 +37,8 @@ Item {
         SignIn {
             objectName: "signIn"
             api: gate.api
-            notice: decision.loadProblem
+            notice: decision.signOutProblem !== "" ? decision.signOutProblem
+                                                  : decision.loadProblem
             onSignedIn: decision.onSignedIn()
         }
     }
@@ -48,7 +49,7 @@ Item {
             objectName: "dashboard"
             api: gate.api
             messages: gate.messages
-            onSignedOut: decision.onSignedOut()
+            onSignedOut: problem => decision.onSignedOut(problem)
         }
     }
 }

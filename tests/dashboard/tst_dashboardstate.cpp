@@ -5,6 +5,7 @@
 #include "dashboardstate.h"
 #include "platformservices.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -417,10 +418,92 @@ private slots:
         QSignalSpy signedOut(f.state.get(), &DashboardState::signedOut);
         forget ? f.state->forgetEverything() : f.state->signOut();
         QTRY_COMPARE(signedOut.count(), 1);
+        QCOMPARE(signedOut[0][0].toString(), QString()); // nothing for the sign-in screen
         QVERIFY(!f.api->token());
         QVERIFY(!f.store->entries.contains("token"));
         QCOMPARE(f.api->hasPassword(), !forget);
         QCOMPARE(f.store->entries.contains("password"), !forget);
+    }
+
+    // A store that cannot remove the token (a locked keyring, a damaged file) does not keep
+    // the dashboard: the client forgets the token in memory, the dashboard ends and the
+    // sign-in screen is told.
+    void signingOutEndsWhateverTheStoreSays_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("problem");
+        const QString unavailable = "Signed out, but the saved sign-in couldn't be removed from "
+                                    "this computer, so the next start may sign in again.";
+        const QString damaged = "Signed out. The saved sign-in was damaged and has been removed.";
+        const int locked = int(CredentialStoreError::Kind::Unavailable);
+        const int broken = int(CredentialStoreError::Kind::Damaged);
+        QTest::newRow("sign out, unavailable") << locked << "sign out" << unavailable;
+        QTest::newRow("sign out, damaged") << broken << "sign out" << damaged;
+        QTest::newRow("forget, unavailable") << locked << "forget" << unavailable;
+        QTest::newRow("forget, damaged") << broken << "forget" << damaged;
+        QTest::newRow("token refused, unavailable") << locked << "refused" << unavailable;
+        QTest::newRow("token refused, damaged") << broken << "refused" << damaged;
+    }
+    void signingOutEndsWhateverTheStoreSays() {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        QFETCH(QString, problem);
+        DashboardFixture f;
+        f.openWith(overview(twoApps()));
+        f.store->failRemoves = CredentialStoreError::Kind(kind);
+        QSignalSpy signedOut(f.state.get(), &DashboardState::signedOut);
+        if (how == "sign out") {
+            f.state->signOut();
+        } else if (how == "forget") {
+            f.state->forgetEverything();
+        } else {
+            f.server.enqueue(refusal(false));
+            f.state->refresh();
+        }
+        QTRY_COMPARE(signedOut.count(), 1);
+        QCOMPARE(signedOut[0][0].toString(), problem);
+        QVERIFY(!f.api->token());
+        QVERIFY(!f.api->signedIn());
+        QCOMPARE(f.api->hasPassword(), how != "forget");
+        QVERIFY(f.store->entries.contains("token")); // the double removed nothing
+        QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    // During an outage the last overview stays, but the charts' window moves on with the clock
+    // at every rebuild: a failed refresh and a change of width rebuild too.
+    void chartWindowMovesDuringAnOutage_data() {
+        QTest::addColumn<bool>("byWidth");
+        QTest::newRow("failed refresh") << false;
+        QTest::newRow("change of width") << true;
+    }
+    void chartWindowMovesDuringAnOutage() {
+        QFETCH(bool, byWidth);
+        const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+        usagecharts::Instant clock{std::chrono::milliseconds(startMs)};
+        DashboardFixture f;
+        f.state->setClock([&clock] { return clock; });
+        f.state->setBodyWidth(1100);
+        f.state->setHours(1);
+        const auto sample = [&](qint64 minutesAgo) {
+            return "[" + QByteArray::number(startMs - minutesAgo * 60'000) + ",42,10,3.1]";
+        };
+        f.openWith(overview(R"({"apps":[],"server":{"cores":4,"totalGb":8,"samples":[)" +
+                            sample(20) + "," + sample(10) + R"(]},"redeployEnabled":true})"));
+        QCOMPARE(f.state->ramChart().currentText, QStringLiteral("42%"));
+        QVERIFY(f.state->ramChart().hasChart());
+
+        clock += std::chrono::hours(1); // an hour without an answer
+        if (byWidth) {
+            f.state->setBodyWidth(1000);
+        } else {
+            f.server.enqueue(failure(503, "Down."));
+            f.state->refresh();
+            QTRY_VERIFY(f.state->hasError());
+        }
+        QCOMPARE(f.state->ramChart().currentText, QStringLiteral("\u2013"));
+        QCOMPARE(f.state->ramChart().fullSubtitle, QStringLiteral("Collecting data\u2026"));
+        QCOMPARE(f.state->cpuChart().currentText, QStringLiteral("\u2013"));
+        QVERIFY(!f.state->ramChart().hasChart());
     }
 
     void openWebsiteOpensTheServiceFront() {

@@ -33,11 +33,15 @@ QCoro::Task<> MemoryCredentialStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> MemoryCredentialStore::remove(QString key) {
+    if (failRemoves)
+        throw CredentialStoreError(*failRemoves, "test store: remove refused");
     entries.remove(key);
     co_return;
 }
 
 QCoro::Task<> MemoryCredentialStore::removeAll() {
+    if (failRemoves)
+        throw CredentialStoreError(*failRemoves, "test store: remove refused");
     entries.clear();
     co_return;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 // An in-memory store for tests of the code above the store. Completes at once,
 // unless told to fail.
@@ -19,5 +20,6 @@ public:
     QMap<QString, QString> entries;
     bool failWrites = false;
     bool failReads = false;
-    std::chrono::milliseconds delay{0}; // each operation waits this long first
+    std::optional<CredentialStoreError::Kind> failRemoves; // remove and removeAll throw this
+    std::chrono::milliseconds delay{0};                    // each operation waits this long first
 };

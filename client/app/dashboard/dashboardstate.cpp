@@ -3,6 +3,7 @@
 #include "appfilter.h"
 #include "notifier.h"
 #include "tally.h"
+#include "credentialstore.h"
 #include "urlopener.h"
 #include "usagecharts.h"
 
@@ -31,9 +32,17 @@ QWindow *windowOf(const QObject *object) {
     return nullptr;
 }
 
+// What the sign-in screen says after a sign-out whose store operation failed.
+QString signOutProblem(std::optional<CredentialStoreError::Kind> kind) {
+    if (kind == CredentialStoreError::Kind::Damaged)
+        return QStringLiteral("Signed out. The saved sign-in was damaged and has been removed.");
+    return QStringLiteral("Signed out, but the saved sign-in couldn't be removed from this "
+                          "computer, so the next start may sign in again.");
+}
+
 } // namespace
 
-DashboardState::DashboardState(QObject *parent) : QObject(parent) {
+DashboardState::DashboardState(QObject *parent) : QObject(parent), clock_(&usagecharts::now) {
     timer_.setInterval(refreshPeriod);
     connect(&timer_, &QTimer::timeout, this, &DashboardState::refresh);
 }
@@ -94,6 +103,18 @@ void DashboardState::setHours(int hours) {
     hours_ = hours;
     emit hoursChanged();
     rebuild();
+}
+
+void DashboardState::setBodyWidth(double width) {
+    if (bodyWidth_ == width)
+        return;
+    bodyWidth_ = width;
+    emit bodyWidthChanged();
+    rebuild();
+}
+
+void DashboardState::setClock(std::function<usagecharts::Instant()> clock) {
+    clock_ = std::move(clock);
 }
 
 QVariantList DashboardState::tiles() const {
@@ -161,8 +182,11 @@ QCoro::Task<> DashboardState::runRefresh(bool pulled) {
             self->applyOverview(std::move(result));
     } catch (const VerdanException &e) {
         refused = e.tokenRejected || e.wrongPassword;
-        if (self && !refused)
+        if (self && !refused) {
             self->setError(e.message);
+            // The last overview stays, but its charts' window moves on with the clock.
+            self->rebuild();
+        }
     }
     if (self && pulled)
         self->setPulls(self->pulls_ - 1);
@@ -238,12 +262,21 @@ QCoro::Task<> DashboardState::runSignOut(bool forget) {
     QPointer<VerdanApi> api(api_);
     if (!api)
         co_return;
-    if (forget)
-        co_await api->forgetEverything();
-    else
-        co_await api->signOut();
+    // The client forgets the token (and the password) before the store is asked; whatever
+    // the store answers, the dashboard ends, and the sign-in screen tells what was left.
+    QString problem;
+    try {
+        if (forget)
+            co_await api->forgetEverything();
+        else
+            co_await api->signOut();
+    } catch (const CredentialStoreError &e) {
+        problem = signOutProblem(e.kind());
+    } catch (const std::exception &) {
+        problem = signOutProblem(std::nullopt);
+    }
     if (self)
-        emit self->signedOut();
+        emit self->signedOut(problem);
 }
 
 void DashboardState::setOverview(Overview overview) {
@@ -289,9 +322,9 @@ void DashboardState::rebuild() {
 
     // The charts' window moves with the clock at every rebuild; each card reads the clock
     // again for the span of its line.
-    const usagecharts::Cards cards = usagecharts::build(*overview_, hours_, usagecharts::now());
-    ChartCardInfo ram(cards.ram, usagecharts::now());
-    ChartCardInfo cpu(cards.cpu, usagecharts::now());
+    const usagecharts::Cards cards = usagecharts::build(*overview_, hours_, clock_());
+    ChartCardInfo ram(cards.ram, clock_());
+    ChartCardInfo cpu(cards.cpu, clock_());
     if (ram != ramChart_ || cpu != cpuChart_) {
         ramChart_ = std::move(ram);
         cpuChart_ = std::move(cpu);

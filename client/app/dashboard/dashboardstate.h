@@ -5,6 +5,7 @@
 #include "layoutclass.h"
 #include "overview.h"
 #include "statuschanges.h"
+#include "usagecharts.h"
 #include "verdanapi.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 class Notifier;
@@ -41,6 +43,8 @@ class DashboardState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList filterChoices READ filterChoices CONSTANT)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY hoursChanged)
+    // The width the body has; every change rebuilds, as the charts' window moves with the clock.
+    Q_PROPERTY(double bodyWidth READ bodyWidth WRITE setBodyWidth NOTIFY bodyWidthChanged)
     Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY pullRefreshingChanged)
     // The summary tiles: {icon, accent, value, label, filter, accentLabel} for the five of them.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY overviewChanged)
@@ -74,6 +78,8 @@ public:
     Q_INVOKABLE void setQuery(const QString &typed);
     int hours() const { return hours_; }
     void setHours(int hours);
+    double bodyWidth() const { return bodyWidth_; }
+    void setBodyWidth(double width);
     bool pullRefreshing() const { return pulls_ > 0; }
     QVariantList tiles() const;
     const ChartCardInfo &ramChart() const { return ramChart_; }
@@ -91,6 +97,8 @@ public:
     void open();
     // Exposed so that tests can check and shorten it.
     QTimer *refreshTimer() { return &timer_; }
+    // The clock the charts' window follows; tests move it.
+    void setClock(std::function<usagecharts::Instant()> clock);
     // Takes the overview as a successful refresh does; the refresh's own path, and the way in
     // for tools and tests that bring their own overview.
     void applyOverview(Overview overview);
@@ -118,10 +126,12 @@ signals:
     void filterChanged();
     void queryChanged();
     void hoursChanged();
+    void bodyWidthChanged();
     void pullRefreshingChanged();
     void chartsChanged();
-    // Signed out: the gate decides again.
-    void signedOut();
+    // Signed out: the gate decides again. `problem` is what the sign-in screen should say
+    // first, when the stored token could not be removed; empty otherwise.
+    void signedOut(const QString &problem);
 
 private:
     QCoro::Task<> runRefresh(bool pulled);
@@ -143,6 +153,8 @@ private:
     QString filter_ = QStringLiteral("all");
     QString query_;
     int hours_ = 24;
+    double bodyWidth_ = 0;
+    std::function<usagecharts::Instant()> clock_;
     QTimer timer_;
     QSet<QString> redeploying_;
     int pulls_ = 0;
