@@ -22,7 +22,9 @@ SurfaceCard {
     required property var chips
     required property string url
     required property string urlLabel
+    required property bool hasUrl // an empty address is still an address
     required property string download
+    required property bool hasDownload
     required property bool canRedeploy
     required property bool redeploying
     required property string redeployText
@@ -39,6 +41,14 @@ SurfaceCard {
     padding: compact ? 12 : 16
     Accessible.role: Accessible.Grouping
     Accessible.name: name
+
+    // The list only culls a card it keeps for reuse; hide it too, from the accessibility tree
+    // and from anything else that walks the items, and open it again closed.
+    ListView.onPooled: {
+        moreMenu.close()
+        visible = false
+    }
+    ListView.onReused: visible = true
 
     // The menu's entries are made from the app each time it opens.
     function openMenu(button) {
@@ -114,7 +124,9 @@ SurfaceCard {
         LinkButtons {
             url: card.url
             urlLabel: card.urlLabel
+            hasUrl: card.hasUrl
             download: card.download
+            hasDownload: card.hasDownload
         }
     }
 
@@ -217,7 +229,7 @@ SurfaceCard {
                 Layout.topMargin: -8
                 Layout.bottomMargin: -8
                 Layout.leftMargin: -12
-                visible: card.url !== "" || card.download !== ""
+                visible: card.hasUrl || card.hasDownload
                 sourceComponent: linkButtons
             }
             Rectangle {
@@ -271,13 +283,13 @@ SurfaceCard {
                     Layout.fillWidth: true
                 }
                 IconButton {
-                    visible: card.url !== ""
+                    visible: card.hasUrl
                     icon.name: "open_in_new"
                     toolTip: "Open website"
                     onClicked: UrlOpener.openLink(card.url)
                 }
                 IconButton {
-                    visible: card.download !== ""
+                    visible: card.hasDownload
                     icon.name: "download"
                     toolTip: "Download page"
                     onClicked: UrlOpener.openLink(card.download)

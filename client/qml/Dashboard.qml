@@ -9,17 +9,19 @@ Item {
 
     required property VerdanApi api
     property Item messages
-    signal signedOut()
+    // `problem`: what the sign-in screen should say first, or empty.
+    signal signedOut(string problem)
 
     // Layout class of the body's width.
     readonly property bool wide: dash.isWide(width)
     readonly property bool narrow: dash.isNarrow(width)
     readonly property int sideMargin: dash.sideMargin(width)
 
-    // Exposed for tests and tools.
+    // Exposed for tests and tools. The list exists once the first overview is in; it and its
+    // header's search field set these while they exist.
     property alias dashboardState: dash
-    property alias list: list
-    property alias searchField: filterBar.searchField
+    property ListView list: null
+    property Item searchField: null
     property alias redeployDialog: confirm
 
     Accessible.name: "Dashboard"
@@ -29,7 +31,8 @@ Item {
 
         api: screen.api
         messages: screen.messages
-        onSignedOut: screen.signedOut()
+        bodyWidth: body.width
+        onSignedOut: problem => screen.signedOut(problem)
     }
 
     Shortcut {
@@ -38,23 +41,27 @@ Item {
     }
     Shortcut {
         sequence: "Ctrl+F"
-        enabled: list.visible
-        onActivated: searchField.forceActiveFocus(Qt.ShortcutFocusReason)
+        enabled: screen.searchField !== null
+        onActivated: screen.searchField.forceActiveFocus(Qt.ShortcutFocusReason)
     }
 
     // Keeps what keyboard focus lands on inside the list in view.
     function reveal(item) {
+        const view = screen.list
+        if (!view || !item)
+            return
         let inside = item
-        while (inside && inside !== list.contentItem)
+        while (inside && inside !== view.contentItem)
             inside = inside.parent
         if (!inside)
             return
-        const area = item.mapToItem(list.contentItem, 0, 0, item.width, item.height)
-        if (area.y < list.contentY + 8)
-            list.contentY = Math.max(0, area.y - 16)
-        else if (area.y + area.height > list.contentY + list.height - 8)
-            list.contentY = Math.min(list.contentHeight - list.height,
-                                     area.y + area.height - list.height + 16)
+        const area = item.mapToItem(view.contentItem, 0, 0, item.width, item.height)
+        const top = view.originY
+        const bottom = Math.max(top, view.originY + view.contentHeight - view.height)
+        if (area.y < view.contentY + 8)
+            view.contentY = Math.max(top, area.y - 16)
+        else if (area.y + area.height > view.contentY + view.height - 8)
+            view.contentY = Math.min(bottom, area.y + area.height - view.height + 16)
     }
 
     Connections {
@@ -71,7 +78,8 @@ Item {
         height: 64
         z: 1
         // Tinted once the list scrolls under it.
-        color: list.visible && list.contentY > 0 ? Theme.surfaceContainer : Theme.background
+        color: screen.list && screen.list.contentY > screen.list.originY + 0.5
+               ? Theme.surfaceContainer : Theme.background
 
         Behavior on color {
             ColorAnimation { duration: 150 }
@@ -152,6 +160,7 @@ Item {
 
         // Before the first overview: waiting, or the failure with "Try again".
         ProgressRing {
+            objectName: "loadingIndicator"
             anchors.centerIn: parent
             visible: !dash.hasOverview && !dash.hasError
         }
@@ -166,7 +175,22 @@ Item {
             onRetry: dash.refresh()
         }
 
-        Flickable {
+        // Made once the first overview is in, so that the first frame waits for nothing.
+        Loader {
+            id: listLoader
+
+            anchors.fill: parent
+            active: dash.hasOverview
+            sourceComponent: listComponent
+        }
+    }
+
+    // The apps, one card each, below the error block, the tiles, the charts and the filter bar.
+    // Only the cards on screen (and a little beyond) exist; scrolled-away cards are reused.
+    Component {
+        id: listComponent
+
+        ListView {
             id: list
 
             // Pulled this far past the top, letting go refreshes.
@@ -176,10 +200,12 @@ Item {
             property real touchpadPull: 0
             readonly property real pull: Math.max(0, originY - contentY, touchpadPull)
 
-            anchors.fill: parent
-            visible: dash.hasOverview
-            contentWidth: width
-            contentHeight: content.implicitHeight
+            model: dash.apps
+            reuseItems: true
+            spacing: screen.narrow ? 8 : 12
+            // Nothing is current: the view must never scroll to follow a current row.
+            currentIndex: -1
+            keyNavigationEnabled: false
             // Only a drag (mouse, touch or touchpad) goes past the top; a flick stops there.
             boundsBehavior: Flickable.DragOverBounds
             ScrollBar.vertical: ScrollBar { }
@@ -191,9 +217,29 @@ Item {
                     touchpadPull = 0
             }
 
+            Component.onCompleted: screen.list = list
+            Component.onDestruction: {
+                if (screen.list === list)
+                    screen.list = null
+            }
+
+            ListFocus {
+                view: list
+            }
+
+            PullIndicator {
+                parent: list
+                anchors.horizontalCenter: parent.horizontalCenter
+                pull: list.pull
+                threshold: list.pullThreshold
+                dragging: list.dragging
+                refreshing: dash.pullRefreshing
+            }
+
             MouseArea {
-                width: list.width
-                height: Math.max(list.height, content.height)
+                // Over the list rather than inside it, so it sees every wheel event first.
+                parent: list
+                anchors.fill: parent
                 acceptedButtons: Qt.NoButton
 
                 onWheel: wheel => {
@@ -217,14 +263,18 @@ Item {
                 }
             }
 
-            Column {
-                id: content
-
+            header: Column {
                 x: screen.sideMargin
                 width: list.width - 2 * screen.sideMargin
                 topPadding: 8
-                bottomPadding: 24
+                bottomPadding: dash.shownCount > 0 ? 16 : 0
                 spacing: 16
+
+                Component.onCompleted: screen.searchField = filterBar.searchField
+                Component.onDestruction: {
+                    if (screen.searchField === filterBar.searchField)
+                        screen.searchField = null
+                }
 
                 // A failed refresh after a successful one: above everything, without a button.
                 ErrorBox {
@@ -235,8 +285,6 @@ Item {
                 }
 
                 Tally {
-                    id: tally
-
                     objectName: "tally"
                     width: parent.width
                     tiles: dash.tiles
@@ -272,41 +320,27 @@ Item {
                     width: parent.width
                     visible: dash.shownCount === 0
                     topPadding: 24
-                    bottomPadding: 24
                     horizontalAlignment: Text.AlignHCenter
                     text: "No apps match."
                     color: Theme.onSurfaceVariant
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyLarge
                 }
-
-                Column {
-                    id: cards
-
-                    width: parent.width
-                    spacing: screen.narrow ? 8 : 12
-
-                    Repeater {
-                        model: dash.apps
-
-                        AppCard {
-                            width: cards.width
-                            apps: dash.apps
-                            wide: screen.wide
-                            narrow: screen.narrow
-                            onRedeploy: confirm.ask(slug, name)
-                        }
-                    }
-                }
             }
-        }
 
-        PullIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            pull: list.pull
-            threshold: list.pullThreshold
-            dragging: list.dragging
-            refreshing: dash.pullRefreshing
+            footer: Item {
+                width: list.width
+                height: 24
+            }
+
+            delegate: AppCard {
+                x: screen.sideMargin
+                width: list.width - 2 * screen.sideMargin
+                apps: dash.apps
+                wide: screen.wide
+                narrow: screen.narrow
+                onRedeploy: confirm.ask(slug, name)
+            }
         }
     }
 

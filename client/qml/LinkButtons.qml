@@ -7,11 +7,13 @@ Column {
 
     property string url
     property string urlLabel
+    property bool hasUrl: false
     property string download
+    property bool hasDownload: false
 
     TextButton {
         width: Math.min(implicitWidth, links.width)
-        visible: links.url !== ""
+        visible: links.hasUrl
         icon.name: "open_in_new"
         text: links.urlLabel
         Accessible.name: "Open website " + links.urlLabel
@@ -19,7 +21,7 @@ Column {
     }
     TextButton {
         width: Math.min(implicitWidth, links.width)
-        visible: links.download !== ""
+        visible: links.hasDownload
         icon.name: "download"
         text: "Download page"
         onClicked: UrlOpener.openLink(links.download)

@@ -26,6 +26,7 @@ Column {
         compact: true
         showCheck: false
         model: ["1h", "6h", "24h"]
+        ownedIndex: true
         currentIndex: charts.windows.indexOf(charts.hours)
         onActivated: (index, value) => charts.hoursPicked(charts.windows[index])
     }

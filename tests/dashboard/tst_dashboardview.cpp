@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -50,12 +51,43 @@ Item {
 }
 )";
 
+// The gate around the dashboard, for what happens after it ends.
+const QByteArray gateScene = R"(
+import QtQuick
+import AppVerdan
+
+Item {
+    id: root
+    required property VerdanApi api
+
+    Start {
+        anchors.fill: parent
+        api: root.api
+        messages: messageArea
+    }
+    SnackbarHost {
+        id: messageArea
+        anchors.fill: parent
+    }
+}
+)";
+
+// `count` apps named "App 00", "App 01", ..., each with a website and a redeploy.
+QByteArray manyApps(int count) {
+    QList<QByteArray> list;
+    for (int i = 0; i < count; ++i)
+        list.append(named(QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8(),
+                          "\"url\":\"https://app.example/\",\"stack\":[\"Go\"],"
+                          R"("coolify":[{"uuid":"u","name":"s"}])"));
+    return appjson::document(list);
+}
+
 QByteArray apps() {
     const QByteArray coolify = R"("coolify":[{"uuid":"u","name":"s"}])";
     return appjson::document(
         {named("Ledger",
                "\"description\":\"Books\",\"web\":\"Browser\",\"url\":\"https://ledger.example/\","
-               R"("repo":"q/ledger","stack":["Go","SQL","Vue","Redis"],)" +
+               R"("repo":"q/ledger","stack":["Go","PostgreSQL","Svelte","Redis"],)" +
                    coolify + R"(,"status":{"up":true,"code":200,"ms":87})"),
          named("Tidewater", "\"mobile\":\"Android\",\"download\":\"https://tide.example/get\"," +
                                 coolify + R"(,"status":{"up":false,"code":503,"ms":3})")});
@@ -91,6 +123,27 @@ bool shown(QQuickItem *item) {
             return false;
     }
     return item->width() > 0 && item->height() > 0;
+}
+
+// The name of the app card holding item, or nothing outside the cards.
+QString cardOf(const QQuickItem *item) {
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->property("slug").isValid() && p->property("redeployText").isValid())
+            return p->property("name").toString();
+    }
+    return {};
+}
+
+// Whether anything but one colour was drawn.
+bool drawn(const QImage &image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -149,11 +202,20 @@ private slots:
             QTRY_VERIFY(dashboardState()->property("hasOverview").toBool() ||
                         dashboardState()->property("hasError").toBool());
         }
-        QVERIFY(!window->grabWindow().isNull());
+        const QImage first = window->grabWindow();
+        QCOMPARE(first.size(), window->size() * window->devicePixelRatio());
+        QVERIFY(drawn(first));
         QTest::qWait(100);
-        QVERIFY(!window->grabWindow().isNull());
+        QVERIFY(drawn(window->grabWindow()));
 
+        // The top bar in every state; the spinner only while loading; the list only with apps.
         const bool loading = state == "loading";
+        QCOMPARE(shownWithText("App Verdan").size(), 1);
+        QCOMPARE(shownWithToolTip("Refresh").size(), 1);
+        QCOMPARE(shownNamed("loadingIndicator").size(), loading ? 1 : 0);
+        QCOMPARE(dashboard()->property("list").value<QObject *>() != nullptr,
+                 !loading && state != "first failure");
+        QCOMPARE(shownWithText("Apps").size(), loading || state == "first failure" ? 0 : 1);
         QCOMPARE(shownWithText("Try again").size(), state == "first failure" ? 1 : 0);
         QCOMPARE(shownWithText("Down.").size(), state == "first failure" ? 1 : 0);
         QCOMPARE(shownWithText("Broken.").size(), state == "apps and error" ? 1 : 0);
@@ -162,6 +224,160 @@ private slots:
         QCOMPARE(shownWithText("Search apps\u2026").size(),
                  loading || state == "first failure" ? 0 : 1);
         QVERIFY(warnings.isEmpty());
+    }
+
+    // Exactly one segment is selected, the one of the dashboard's window, however the window
+    // was chosen last.
+    void windowSelectorShowsTheWindow() {
+        window->resize(420, 800);
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_VERIFY(dashboardState()->property("hasOverview").toBool());
+        QCOMPARE(selectedSegments(), QStringList{"24h"});
+
+        click(segment("1h"));
+        QTRY_COMPARE(dashboardState()->property("hours").toInt(), 1);
+        QCOMPARE(selectedSegments(), QStringList{"1h"});
+
+        // Chosen in a wide card's drop-down meanwhile.
+        window->resize(1100, 800);
+        QTRY_COMPARE(selectedSegments(), QStringList{});
+        QList<QQuickItem *> dropDowns = findAll(window->contentItem(), [](QQuickItem *i) {
+            return i->inherits("QQuickComboBox") && shown(i);
+        });
+        QCOMPARE(dropDowns.size(), 2);
+        click(dropDowns.first());
+        QTRY_COMPARE(shownWithText("24 h").size(), 1); // in the open list
+        click(shownWithText("24 h").first());
+        QTRY_COMPARE(dashboardState()->property("hours").toInt(), 24);
+
+        window->resize(420, 800);
+        QTRY_COMPARE(selectedSegments(), QStringList{"24h"});
+        click(segment("1h"));
+        QTRY_COMPARE(dashboardState()->property("hours").toInt(), 1);
+        QCOMPARE(selectedSegments(), QStringList{"1h"});
+        click(segment("1h")); // the selected one again: nothing
+        QCOMPARE(dashboardState()->property("hours").toInt(), 1);
+        QCOMPARE(selectedSegments(), QStringList{"1h"});
+    }
+
+    // An empty address is present: the card, the "More" menu and the tiles all count it.
+    void emptyLinksAreOffered_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact") << 420;
+        QTest::newRow("medium") << 700;
+        QTest::newRow("wide") << 1100;
+    }
+    void emptyLinksAreOffered() {
+        QFETCH(int, width);
+        window->resize(width, 800);
+        fixture->server.enqueue(overview(appjson::document(
+            {named("Blank", R"("web":"Site","url":"","download":"","repo":"q/blank")")})));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Blank").size(), 1);
+        const auto withIcon = [this](const char *icon) {
+            return findAll(window->contentItem(),
+                           [icon](QQuickItem *item) {
+                               return item->inherits("QQuickAbstractButton") &&
+                                      !cardOf(item).isEmpty() &&
+                                      QQmlProperty::read(item, "icon.name").toString() ==
+                                          QLatin1String(icon) &&
+                                      shown(item);
+                           })
+                .size();
+        };
+        QCOMPARE(withIcon("open_in_new"), 1);
+        QCOMPARE(withIcon("download"), 1);
+        QCOMPARE(tileValue("Up now"), QStringLiteral("0/1")); // monitored: it has a website
+
+        click(shownWithToolTip("More").first());
+        QTRY_COMPARE(shownWithText("Open repo").size(), 1);
+        QCOMPARE(shownWithText("Open website").size(), 1);
+        QCOMPARE(shownWithText("Download page").size(), width < 600 ? 1 : 2);
+    }
+
+    // Only the cards on screen exist, yet Tab walks every card in the list's order, each
+    // brought into view, and goes on to the top bar after the last; Shift+Tab walks back.
+    void tabWalksEveryCardInOrder() {
+        fixture->server.enqueue(overview(manyApps(30)));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("App 00").size(), 1);
+        QVERIFY(shownWithText("App 29").isEmpty()); // not made yet
+
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QStringList cards;
+        QQuickItem *focus = nullptr;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+            focus = window->activeFocusItem();
+            QVERIFY(focus);
+            const QString card = cardOf(focus);
+            if (card.isEmpty())
+                break;
+            if (cards.isEmpty() || cards.last() != card)
+                cards.append(card);
+            window->grabWindow(); // lays out
+            const QRectF area = focus->mapRectToScene(focus->boundingRect());
+            QVERIFY2(area.top() >= 64 && area.bottom() <= window->height(),
+                     qPrintable(card + " out of view"));
+        }
+        QStringList all;
+        for (int i = 0; i < 30; ++i)
+            all.append(QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0')));
+        QCOMPARE(cards, all);
+        QCOMPARE(focus->property("toolTip").toString(), QStringLiteral("Refresh"));
+
+        // Back into the last card, then on back into the one before it.
+        QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(cardOf(window->activeFocusItem()), QStringLiteral("App 29"));
+        for (int i = 0; i < 10 && cardOf(window->activeFocusItem()) == "App 29"; ++i)
+            QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(cardOf(window->activeFocusItem()), QStringLiteral("App 28"));
+    }
+
+    // Refreshes with the same apps and keystrokes that keep them leave the list where it was.
+    void scrollPositionSurvivesRefreshesAndKeystrokes() {
+        fixture->server.enqueue(overview(manyApps(30)));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("App 00").size(), 1);
+        auto *list = dashboard()->property("list").value<QQuickItem *>();
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 15), Q_ARG(int, 1));
+        window->grabWindow();
+        const double at = list->property("contentY").toDouble();
+        QCOMPARE(shownWithText("App 00").size(), 0);
+        QCOMPARE(shownWithText("App 15").size(), 1);
+
+        fixture->server.enqueue(overview(manyApps(30)));
+        QSignalSpy applied(dashboardState(), SIGNAL(overviewChanged()));
+        QMetaObject::invokeMethod(dashboardState(), "refresh");
+        QVERIFY(applied.wait());
+        window->grabWindow();
+        QCOMPARE(list->property("contentY").toDouble(), at);
+
+        dashboard()->property("searchField").value<QObject *>()->setProperty("text", "app");
+        QCOMPARE(dashboardState()->property("query").toString(), QStringLiteral("app"));
+        window->grabWindow();
+        QCOMPARE(list->property("contentY").toDouble(), at);
+        QCOMPARE(shownWithText("App 15").size(), 1);
+    }
+
+    // A store that cannot remove the token still ends the dashboard, and the sign-in screen
+    // says what was left behind.
+    void signOutProblemShowsOnTheSignInScreen() {
+        fixture->store->failRemoves = CredentialStoreError::Kind::Unavailable;
+        fixture->server.enqueue(overview());
+        QVERIFY(create(gateScene));
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        click(shownWithToolTip("Menu").first());
+        QTRY_COMPARE(shownWithText("Sign out").size(), 1);
+        click(shownWithText("Sign out").first());
+        QTRY_COMPARE(shownWithText("Signed out, but the saved sign-in couldn't be removed from "
+                                   "this computer, so the next start may sign in again.")
+                         .size(),
+                     1);
+        QCOMPARE(shownWithText("Ledger").size(), 0);
+        QVERIFY(!fixture->api->token());
     }
 
     void tryAgainRefreshes() {
@@ -321,7 +537,8 @@ private slots:
         QCOMPARE(selectors.size(), narrow ? 1 : 0);
         // No samples yet: both cards say so, in their form.
         QCOMPARE(shownWithText(narrow ? "Collecting\u2026"
-                                      : "Collecting data (one point per minute)\u2026").size(),
+                                      : "Collecting data (one point per minute)\u2026")
+                     .size(),
                  2);
         QCOMPARE(shownWithText("Collecting data\u2026").size(), 1);
         QCOMPARE(shownWithText("4 cores").size(), 1);
@@ -404,10 +621,24 @@ private slots:
         }
         // In reading order: top bar, tiles, the two chart windows, chips, search, then the
         // cards from the top.
-        const QStringList actions{"Refresh", "Menu",   "Apps",    "Web",     "Mobile",
-                                  "Desktop", "Up now", "24 h",    "24 h",    "All",
-                                  "Web",     "Mobile", "Desktop", "Other",   "Search apps\u2026",
-                                  "More",    "ledger.example/",   "Redeploy"};
+        const QStringList actions{"Refresh",
+                                  "Menu",
+                                  "Apps",
+                                  "Web",
+                                  "Mobile",
+                                  "Desktop",
+                                  "Up now",
+                                  "24 h",
+                                  "24 h",
+                                  "All",
+                                  "Web",
+                                  "Mobile",
+                                  "Desktop",
+                                  "Other",
+                                  "Search apps\u2026",
+                                  "More",
+                                  "ledger.example/",
+                                  "Redeploy"};
         qsizetype at = 0;
         for (const QString &action : actions) {
             at = reached.indexOf(action, at);
@@ -435,11 +666,11 @@ private slots:
     }
 
 private:
-    bool create() {
+    bool create(const QByteArray &qml = scene) {
         QQmlComponent component(engine.get());
         connect(engine.get(), &QQmlEngine::warnings, this,
                 [this](const QList<QQmlError> &list) { warnings << list; });
-        component.setData(scene, QUrl(QStringLiteral("qrc:/test/DashboardScene.qml")));
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test/DashboardScene.qml")));
         root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{QStringLiteral("api"), QVariant::fromValue(fixture->api.get())}})));
         if (!root) {
@@ -472,7 +703,55 @@ private:
         return found;
     }
 
+    QList<QQuickItem *> shownWithToolTip(const QString &text) {
+        window->grabWindow();
+        return findAll(window->contentItem(), [&](QQuickItem *item) {
+            return item->property("toolTip").toString() == text && shown(item);
+        });
+    }
+
+    QList<QQuickItem *> shownNamed(const QString &name) {
+        window->grabWindow();
+        return findAll(window->contentItem(),
+                       [&](QQuickItem *item) { return item->objectName() == name && shown(item); });
+    }
+
+    QString tileValue(const QString &label) {
+        for (QQuickItem *item : shownWithText(label)) {
+            if (item->property("info").isValid())
+                return item->property("info").toMap().value("value").toString();
+        }
+        return {};
+    }
+
+    // The window selector's segments, and the texts of those shown selected.
+    QQuickItem *segment(const QString &text) {
+        for (QQuickItem *selector : shownNamed(QStringLiteral("windowSelector"))) {
+            for (QQuickItem *item : findAll(selector, [&](QQuickItem *i) {
+                     return i->inherits("QQuickAbstractButton") &&
+                            i->property("text").toString() == text;
+                 }))
+                return item;
+        }
+        return nullptr;
+    }
+    QStringList selectedSegments() {
+        QStringList texts;
+        for (QQuickItem *selector : shownNamed(QStringLiteral("windowSelector"))) {
+            for (QQuickItem *item : findAll(selector, [](QQuickItem *i) {
+                     return i->inherits("QQuickAbstractButton") && i->property("checked").toBool();
+                 }))
+                texts.append(item->property("text").toString());
+        }
+        return texts;
+    }
+
+    // Scrolled into view first, as keyboard focus would be.
     void click(QQuickItem *item) {
+        if (QQuickItem *screen = dashboard())
+            QMetaObject::invokeMethod(screen, "reveal",
+                                      Q_ARG(QVariant, QVariant::fromValue<QObject *>(item)));
+        window->grabWindow();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -47,9 +47,12 @@ void scrollIntoView(QQuickItem *item) {
         const double top = p->property("contentY").toDouble();
         if (area.top() >= top && area.bottom() <= top + p->height())
             continue;
-        const double lowest = std::max(0.0, p->property("contentHeight").toDouble() - p->height());
+        // A list with a header starts above 0.
+        const double origin = p->property("originY").toDouble();
+        const double lowest =
+            std::max(origin, origin + p->property("contentHeight").toDouble() - p->height());
         const double wanted = area.center().y() - p->height() / 2;
-        p->setProperty("contentY", std::clamp(wanted, 0.0, lowest));
+        p->setProperty("contentY", std::clamp(wanted, origin, lowest));
     }
 }
 

@@ -63,28 +63,60 @@ QJsonObject statusOf(const QJsonObject &overview, const QString &slug) {
     return {};
 }
 
-// The app cards on show, top to bottom.
-QList<QQuickItem *> cards(const ClientWindow &client) {
-    return client.shown([](QQuickItem *item) {
-        return item->property("slug").isValid() && item->property("redeployText").isValid();
-    });
+// The dashboard's list of cards, once it shows apps.
+QQuickItem *cardList(const ClientWindow &client) {
+    QObject *dashboard = client.find("dashboard");
+    return dashboard ? dashboard->property("list").value<QQuickItem *>() : nullptr;
+}
+
+int cardCount(const ClientWindow &client) {
+    QQuickItem *list = cardList(client);
+    return list ? list->property("count").toInt() : 0;
+}
+
+// Only the cards on screen exist and scrolled-away ones are reused: a row is brought into view
+// and its card read before the next row is asked for.
+QQuickItem *cardAt(const ClientWindow &client, int row) {
+    QQuickItem *list = cardList(client);
+    if (!list)
+        return nullptr;
+    constexpr int contain = 4; // ListView.Contain
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, contain));
+    QQuickItem *card = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card),
+                              Q_ARG(int, row));
+    client.window()->grabWindow(); // lays the card out
+    return card;
 }
 
 QStringList cardNames(const ClientWindow &client) {
     QStringList names;
-    for (QQuickItem *card : cards(client))
-        names.append(card->property("name").toString());
+    for (int row = 0; row < cardCount(client); ++row) {
+        if (QQuickItem *card = cardAt(client, row))
+            names.append(card->property("name").toString());
+    }
     return names;
 }
 
-// The buttons reading `text` on the app's card; none while the card is not on show.
+// The buttons reading `text` on the app's card, which is left in view.
 QList<QQuickItem *> cardButtons(const ClientWindow &client, const QString &slug,
                                 const QString &text) {
-    for (QQuickItem *card : cards(client)) {
-        if (card->property("slug").toString() == slug)
+    for (int row = 0; row < cardCount(client); ++row) {
+        QQuickItem *card = cardAt(client, row);
+        if (card && card->property("slug").toString() == slug)
             return client.shownWithText(text, card);
     }
     return {};
+}
+
+// How many buttons reading `text` all the cards hold.
+qsizetype buttonsOnCards(const ClientWindow &client, const QString &text) {
+    qsizetype count = 0;
+    for (int row = 0; row < cardCount(client); ++row) {
+        if (QQuickItem *card = cardAt(client, row))
+            count += client.shownWithText(text, card).size();
+    }
+    return count;
 }
 
 QList<QQuickItem *> fieldsLabelled(const ClientWindow &client, const QString &label) {
@@ -267,7 +299,7 @@ private slots:
         // Only that card changed.
         const qsizetype redeployable = std::count_if(
             served.begin(), served.end(), [](const ServedApp &app) { return app.redeployable; });
-        QCOMPARE(client.shownWithText("Redeploy").size(), redeployable - 1);
+        QCOMPARE(buttonsOnCards(client, "Redeploy"), redeployable - 1);
 
         // The top bar's menu signs out: back to the sign-in screen, the password still held.
         const auto menuButtons = [&] {

@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 
 // Material 3 single-select segmented button. `model` lists the segments: strings, or objects
 // with `text` and optionally `value` and `icon`. Picking a segment other than the current one
-// moves currentIndex and emits activated(index, value).
+// emits activated(index, value). A selector whose currentIndex is bound to its owner's state
+// shows that state and nothing else; one left to itself moves currentIndex to the pick.
 FocusScope {
     id: control
 
@@ -12,6 +13,8 @@ FocusScope {
     property int currentIndex: 0
     property bool compact: false
     property bool showCheck: true
+    // Set when currentIndex is bound to state elsewhere: picks only ask for a change.
+    property bool ownedIndex: false
 
     readonly property int count: segments.count
     readonly property var currentValue: valueAt(currentIndex)
@@ -40,8 +43,10 @@ FocusScope {
     function pick(index) {
         if (index === currentIndex || index < 0 || index >= count)
             return
-        currentIndex = index
         activated(index, valueAt(index))
+        // An owner bound to currentIndex has moved it by now; assigning would drop its binding.
+        if (currentIndex !== index && !ownedIndex)
+            currentIndex = index
     }
 
     implicitWidth: widestSegment * count
