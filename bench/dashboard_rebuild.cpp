@@ -6,18 +6,19 @@
 // (QT_QPA_PLATFORM defaults to offscreen).
 
 #include "appfilter.h"
-#include "dashboardstate.h"
-#include "overview.h"
 #include "chartgeometry.h"
 #include "chartmesh.h"
+#include "dashboardstate.h"
+#include "overview.h"
+#include "syntheticoverview.h"
 #include "usagechart.h"
 #include "usagecharts.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
 #include <QTest>
-#include <QDateTime>
 
 #include <nlohmann/json.hpp>
 
@@ -36,101 +37,13 @@ using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int appCount = 1000;
-constexpr int sampleCount = 1440; // 24 hours, one a minute, ending now
 constexpr int warmUpCalls = 60;
 constexpr int timedCalls = 600;
 constexpr double frameMs = 1000.0 / 60.0;
 
 // Typed one character at a time; the field is cleared between words.
-const char *const searches[] = {"app 1", "tide",        "rust",     "notes sync", "garden",
-                                "go",    "flutter app", "status 5", "kestrel",    "mail bridge"};
-
-template <std::size_t N> const char *pick(const char *const (&words)[N], std::mt19937 &random) {
-    return words[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
-}
-
-Json makeDocument() {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const char *const firsts[] = {"Larkspur", "Tidewater", "Quill",  "Beacon", "Ferngrove",
-                                  "Pebble",   "Orchard",   "Moss",   "Heron",  "Kestrel",
-                                  "Sorrel",   "Wren",      "Garden", "Copper", "Juniper"};
-    const char *const seconds[] = {"Notes", "Maps", "Board",  "Sync",    "Shop", "Reader",
-                                   "Mail",  "Wiki", "Status", "Tracker", "App",  "Studio"};
-    const char *const verbs[] = {"Keeps", "Syncs", "Shares", "Tracks", "Plans", "Backs up"};
-    const char *const things[] = {"notes",       "tide tables", "photos",   "invoices",
-                                  "garden beds", "recipes",     "bookings", "mail feeds",
-                                  "sightings",   "backups"};
-    const char *const audiences[] = {"small teams", "a family",     "the office",
-                                     "the coast",   "every device", "a club"};
-    const char *const stacks[] = {"Qt 6",  "C++20",   "QML",        "SQLite",  "Flutter",
-                                  "Dart",  "Go",      "PostGIS",    "Redis",   "Rust",
-                                  "Tauri", "Svelte",  "TypeScript", "Django",  "Python",
-                                  "Vue",   "Laravel", "PHP",        "MySQL",   "Kotlin",
-                                  "Ktor",  "Swift",   "SwiftUI",    "Node.js", "PostgreSQL"};
-    const char *const downCodes[] = {"502", "503", "timeout", "tls", "deploying"};
-
-    Json apps = Json::array();
-    for (int i = 0; i < appCount; ++i) {
-        const std::string name = std::string(pick(firsts, random)) + ' ' + pick(seconds, random) +
-                                 ' ' + std::to_string(i);
-        const std::string slug = "app-" + std::to_string(i);
-        Json app = {
-            {"name", name},
-            {"slug", slug},
-            {"description", std::string(pick(verbs, random)) + ' ' + pick(things, random) +
-                                " for " + pick(audiences, random) + '.'},
-            {"stack", Json::array()},
-        };
-        if (unit(random) < 0.6)
-            app["web"] = unit(random) < 0.2 ? "" : "Browser app";
-        if (unit(random) < 0.35)
-            app["mobile"] = "Android · iOS";
-        if (unit(random) < 0.3)
-            app["desktop"] = "Linux · Windows · macOS";
-        if (unit(random) < 0.15)
-            app["other"] = "Command line";
-        if (unit(random) < 0.7)
-            app["url"] = "https://" + slug + ".example";
-        if (unit(random) < 0.3)
-            app["download"] = "https://" + slug + ".example/get";
-        if (unit(random) < 0.8)
-            app["repo"] = "quelby/" + slug;
-        const int stackSize = std::uniform_int_distribution<int>(0, 6)(random);
-        for (int s = 0; s < stackSize; ++s)
-            app["stack"].push_back(pick(stacks, random));
-        if (unit(random) < 0.7)
-            app["coolify"] = Json::array({{{"uuid", "c" + std::to_string(i)}, {"name", slug}}});
-        const double health = unit(random);
-        if (health < 0.75) {
-            app["status"] = {{"up", true}, {"code", 200}, {"ms", 20 + int(1500 * unit(random))}};
-        } else if (health < 0.95) {
-            const std::string code = pick(downCodes, random);
-            app["status"] = {{"up", false},
-                             {"code", std::isdigit(static_cast<unsigned char>(code[0]))
-                                          ? Json(std::stoi(code))
-                                          : Json(code)},
-                             {"ms", int(100 * unit(random))}};
-        } // otherwise not checked yet: no status
-        apps.push_back(std::move(app));
-    }
-
-    Json samples = Json::array();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    double ram = 50;
-    for (int i = 0; i < sampleCount; ++i) {
-        ram = std::clamp(ram + 4 * (unit(random) - 0.5), 20.0, 95.0);
-        const Json cpu = i % 97 == 13 ? Json(nullptr) : Json(std::round(1000 * unit(random)) / 10);
-        samples.push_back({now - qint64(sampleCount - 1 - i) * 60'000, std::round(ram * 100) / 100,
-                           cpu, std::round(ram * 0.32 * 100) / 100});
-    }
-
-    return {
-        {"apps", std::move(apps)},
-        {"server", {{"cores", 8}, {"totalGb", 32}, {"samples", std::move(samples)}}},
-        {"redeployEnabled", true},
-    };
-}
+const char *const searches[] = {"app 1", "tide",       "rust",     "notes sync", "garden",
+                                "go",    "kotlin app", "status 5", "kestrel",    "mail bridge"};
 
 // Each search word typed from the empty field on, keeping only the texts that change the
 // query: "app " searches as "app" does.
@@ -164,7 +77,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const Overview overview = Overview::fromJson(makeDocument());
+    const Overview overview = Overview::fromJson(syntheticOverview(appCount));
     DashboardState dashboard;
     dashboard.applyOverview(overview);
 
@@ -235,8 +148,8 @@ int main(int argc, char **argv) {
             chartMillis.push_back(std::chrono::duration<double, std::milli>(elapsed).count());
     }
     const double chartMedian = percentile(chartMillis, 0.5);
-    std::printf("charts in a rebuild (24 h): median %.3f ms  (%5.1f %% of a frame)\n",
-                chartMedian, 100 * chartMedian / frameMs);
+    std::printf("charts in a rebuild (24 h): median %.3f ms  (%5.1f %% of a frame)\n", chartMedian,
+                100 * chartMedian / frameMs);
 
     // Drawing both charts of the wide layout (full form, cards of 580 across) over 24 hours.
     // The CPU part is the triangles made from the points at every frame of a change; the
@@ -305,8 +218,7 @@ int main(int argc, char **argv) {
     const double without = frames(false);
     std::printf("offscreen frame with both charts: median %.3f ms, without them %.3f ms: "
                 "the charts add %.3f ms (%5.1f %% of a frame) [%s]\n",
-                withCharts, without, withCharts - without,
-                100 * (withCharts - without) / frameMs,
+                withCharts, without, withCharts - without, 100 * (withCharts - without) / frameMs,
                 qPrintable(QGuiApplication::platformName()));
     return 0;
 }

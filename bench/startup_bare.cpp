@@ -20,7 +20,7 @@ int main(int argc, char *argv[]) {
     if (!window)
         return 1;
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        reportStartup("bare", millisecondsSinceProcessStart(), residentMebibytes());
+        reportFigures("bare", millisecondsSinceProcessStart());
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
     return app.exec();

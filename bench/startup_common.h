@@ -33,8 +33,21 @@ inline double residentMebibytes() {
     return -1;
 }
 
-// One line the driver script reads back.
-inline void reportStartup(const char *what, double ms, double rss) {
-    std::printf("%s first_frame_ms=%.1f rss_mib=%.1f\n", what, ms, rss);
+// Proportional memory of this process in MiB: the sum of its Pss lines.
+inline double proportionalMebibytes() {
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    double kib = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n'))
+        if (line.startsWith("Pss:"))
+            kib += line.mid(4).trimmed().split(' ').first().toDouble();
+    return kib / 1024.0;
+}
+
+// One line the driver script reads back: the time to the frame measured, and memory then.
+inline void reportFigures(const char *what, double ms) {
+    std::printf("%s first_frame_ms=%.1f rss_mib=%.1f pss_mib=%.1f\n", what, ms, residentMebibytes(),
+                proportionalMebibytes());
     std::fflush(stdout);
 }
