@@ -29,7 +29,7 @@ PrivateBus::~PrivateBus() {
         m_daemon.kill();
 }
 
-bool PrivateBus::start() {
+bool PrivateBus::start(Rules rules) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty()) {
         m_error = QStringLiteral("dbus-daemon is not installed");
@@ -39,6 +39,13 @@ bool PrivateBus::start() {
         m_error = m_dir.errorString();
         return false;
     }
+    m_daemon.setProgram(program);
+    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (rules == Rules::Session) {
+        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--print-address")});
+        return readAddress();
+    }
     QFile config(m_dir.filePath(QStringLiteral("session.conf")));
     if (!config.open(QIODevice::WriteOnly)) {
         m_error = config.errorString();
@@ -47,10 +54,12 @@ bool PrivateBus::start() {
     config.write(QString::fromUtf8(configTemplate).arg(m_dir.path()).toUtf8());
     config.close();
 
-    m_daemon.setProgram(program);
     m_daemon.setArguments({QStringLiteral("--config-file=") + config.fileName(),
                            QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    return readAddress();
+}
+
+bool PrivateBus::readAddress() {
     m_daemon.start();
     while (!m_daemon.canReadLine()) {
         if (!m_daemon.waitForReadyRead(10000)) {

@@ -12,12 +12,21 @@ public:
     PrivateBus(const PrivateBus &) = delete;
     PrivateBus &operator=(const PrivateBus &) = delete;
 
+    enum class Rules {
+        // Nothing can be started by activation: an absent service stays absent.
+        Isolated,
+        // The system's own session bus configuration (dbus-daemon --session), as on a desktop.
+        Session,
+    };
+
     // Starts dbus-daemon; false with errorString() set when it cannot.
-    bool start();
+    bool start(Rules rules = Rules::Isolated);
     QString address() const { return m_address; }
     QString errorString() const { return m_error; }
 
 private:
+    bool readAddress();
+
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;

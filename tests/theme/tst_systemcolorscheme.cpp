@@ -121,6 +121,7 @@ void SystemColorSchemeTest::followsLiveChanges() {
     startPortal(2);
     SystemColorScheme scheme{QDBusConnection(m_clientName)};
     QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
+    QVERIFY(scheme.followsChanges());
     QVERIFY(settle(portalService));
     QVERIFY(!scheme.dark());
 
@@ -170,6 +171,7 @@ void SystemColorSchemeTest::staysLightWithoutPortal() {
 void SystemColorSchemeTest::staysLightWithoutBus() {
     const SystemColorScheme scheme{QDBusConnection(QStringLiteral("never-connected"))};
     QVERIFY(!scheme.dark());
+    QVERIFY(!scheme.followsChanges());
 }
 
 QTEST_GUILESS_MAIN(SystemColorSchemeTest)

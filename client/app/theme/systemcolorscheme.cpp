@@ -60,8 +60,9 @@ void SystemColorScheme::watchPortal(QDBusConnection bus) {
 
     // Subscribe first so that a change while the first answer is on its way is not lost; the bus
     // keeps the portal's messages in order, so the last one to arrive is the current setting.
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-                this, SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
+    m_followsChanges =
+        bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                    this, SLOT(onPortalSettingChanged(QDBusMessage)));
 
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
@@ -79,11 +80,13 @@ void SystemColorScheme::watchPortal(QDBusConnection bus) {
             });
 }
 
-void SystemColorScheme::onPortalSettingChanged(const QString &group, const QString &key,
-                                               const QDBusVariant &value) {
-    if (group != appearanceGroup || key != colorSchemeKey)
+void SystemColorScheme::onPortalSettingChanged(const QDBusMessage &message) {
+    // SettingChanged(s namespace, s key, v value)
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 3 || arguments[0].toString() != appearanceGroup ||
+        arguments[1].toString() != colorSchemeKey)
         return;
-    setDark(prefersDark(value.variant()));
+    setDark(prefersDark(arguments[2]));
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
-
-class QDBusVariant;
 
 // Whether the system prefers a dark look, kept up to date while the program runs. Starts light and
 // stays light wherever the system does not say otherwise.
@@ -19,13 +18,17 @@ public:
     explicit SystemColorScheme(QDBusConnection bus, QObject *parent = nullptr);
 
     bool dark() const { return m_dark; }
+    // Whether changes of the setting reach this object (the bus took the subscription).
+    bool followsChanges() const { return m_followsChanges; }
 
 signals:
     void darkChanged();
 
 private slots:
-    void onPortalSettingChanged(const QString &group, const QString &key,
-                                const QDBusVariant &value);
+    // Takes the whole message: QtDBus matches a slot's parameters by their registered types, and
+    // a QDBusVariant parameter is refused until something else in the program has registered
+    // that type, which then made the subscription fail without a word.
+    void onPortalSettingChanged(const QDBusMessage &message);
 
 private:
     void setDark(bool dark);
@@ -38,4 +41,5 @@ private:
 #endif
 
     bool m_dark = false;
+    bool m_followsChanges = false;
 };
