@@ -52,6 +52,37 @@ private slots:
         QVERIFY(!gate.loadProblem().isEmpty());
     }
 
+    // The damaged store is told once: a sign-in, then a sign-out, brings a sign-in screen
+    // without it.
+    void loadProblemToldOnTheFirstSignInScreenOnly() {
+        auto store = std::make_unique<MemoryCredentialStore>();
+        store->failReads = true;
+        MemoryCredentialStore *raw = store.get();
+        VerdanApi api(std::move(store));
+        StartState gate;
+        gate.setApi(&api);
+        gate.start();
+        QTRY_COMPARE(gate.screen(), Screen::SignIn);
+        QCOMPARE(gate.loadProblem(),
+                 QStringLiteral("Couldn't read the saved sign-in. Please sign in again."));
+        gate.onSignedIn(); // not signed in: the same screen, still telling it
+        QVERIFY(!gate.loadProblem().isEmpty());
+
+        raw->failReads = false;
+        raw->entries = {{"password", "pw"}, {"token", "t"}};
+        blockingWait(api.load());
+        QSignalSpy problem(&gate, &StartState::loadProblemChanged);
+        gate.onSignedIn();
+        QCOMPARE(gate.screen(), Screen::Dashboard);
+        QVERIFY(gate.loadProblem().isEmpty());
+        QCOMPARE(problem.count(), 1);
+
+        blockingWait(api.signOut());
+        gate.onSignedOut();
+        QCOMPARE(gate.screen(), Screen::SignIn);
+        QVERIFY(gate.loadProblem().isEmpty());
+    }
+
     void callbacksDecideAgain() {
         auto store = std::make_unique<MemoryCredentialStore>();
         store->entries = {{"password", "pw"}, {"token", "t"}};

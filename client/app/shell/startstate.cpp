@@ -49,6 +49,12 @@ void StartState::decide() {
         next = api_ && api_->signedIn() ? Screen::Dashboard : Screen::SignIn;
     if (next == screen_)
         return;
+    // The problem with the saved sign-in was told on the sign-in screen that is now left; a
+    // later sign-in screen starts without a message.
+    if (screen_ == Screen::SignIn && !loadProblem_.isEmpty()) {
+        loadProblem_.clear();
+        emit loadProblemChanged();
+    }
     screen_ = next;
     emit screenChanged();
 }

@@ -27,7 +27,7 @@ public:
     VerdanApi *api() const { return api_; }
     void setApi(VerdanApi *api);
     Screen screen() const { return screen_; }
-    // Set when loading the remembered credentials failed; the sign-in screen says so.
+    // Set when loading the remembered credentials failed; the first sign-in screen says so.
     QString loadProblem() const { return loadProblem_; }
     // Set when the last sign-out could not remove the stored token; the sign-in screen says so.
     QString signOutProblem() const { return signOutProblem_; }
