@@ -45,11 +45,15 @@ Item {
                         size: 32
                         color: Theme.primary
                     }
-                    Label {
+                    // Text rather than Label: a Label resets its accessible role to plain text.
+                    Text {
                         text: "App Verdan"
+                        font.family: Theme.fontFamily
                         font.pixelSize: 24
                         font.bold: true
                         color: Theme.onSurface
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         Layout.fillWidth: true
                     }
                 }
@@ -79,7 +83,17 @@ Item {
                     password: true
                     passwordCharacter: "\u2022"
                     text: state.passwordField
-                    onTextEdited: state.passwordField = text
+                    onTextEdited: state.editPasswordField(text)
+                    // The placeholder stands for the held password: coming into the field selects
+                    // it, so typing replaces it (after a click has placed the cursor).
+                    onActiveFocusChanged: {
+                        if (activeFocus && state.passwordFieldHoldsPlaceholder)
+                            Qt.callLater(passwordField.selectPlaceholder)
+                    }
+                    function selectPlaceholder() {
+                        if (activeFocus && state.passwordFieldHoldsPlaceholder)
+                            selectAll()
+                    }
                     Accessible.name: "App Verdan password"
                     KeyNavigation.tab: codeField
                     Layout.fillWidth: true
@@ -101,10 +115,11 @@ Item {
                     Layout.fillWidth: true
                 }
 
-                Label {
+                Text {
                     visible: state.hasMessage
                     text: state.message
                     color: state.messageIsError ? Theme.error : Theme.primary
+                    font.family: Theme.fontFamily
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.AlertMessage

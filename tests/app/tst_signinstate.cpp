@@ -7,7 +7,9 @@
 #include <QTest>
 
 namespace {
-QByteArray basic(const QByteArray &credentials) { return "Basic " + credentials.toBase64(); }
+QByteArray basic(const QByteArray &credentials) {
+    return "Basic " + credentials.toBase64();
+}
 
 struct SignInFixture : ApiFixture {
     explicit SignInFixture(const QMap<QString, QString> &stored = {}) {
@@ -55,6 +57,42 @@ private slots:
         f.runAndSettle(&SignInState::emailMeACode);
         QCOMPARE(f.store->entries, before);
         QCOMPARE(f.server.requests().first().header("Authorization"), basic("ops:held"));
+    }
+
+    // Typing into the field that shows the placeholder gives the new password, wherever the
+    // cursor was; further edits are plain edits.
+    void editingThePlaceholderReplacesIt_data() {
+        const QString held(8, QChar(0x2022));
+        QTest::addColumn<QStringList>("edits");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("typed after it") << QStringList{held + "n"} << "n";
+        QTest::newRow("typed before it") << QStringList{"n" + held} << "n";
+        QTest::newRow("typed over it, selected") << QStringList{"n"} << "n";
+        QTest::newRow("pasted into it") << QStringList{held.left(3) + "new" + held.mid(3)} << "new";
+        QTest::newRow("a bullet deleted") << QStringList{held.left(7)} << "";
+        QTest::newRow("then typing on") << QStringList{held + "n", "ne", "new"} << "new";
+        QTest::newRow("then typing bullets")
+            << QStringList{held + "n", "n" + held} << QString("n" + held);
+    }
+    void editingThePlaceholderReplacesIt() {
+        QFETCH(QStringList, edits);
+        QFETCH(QString, field);
+        SignInFixture f({{"username", "ops"}, {"password", "held"}});
+        QVERIFY(f.state.passwordFieldHoldsPlaceholder());
+        for (const QString &edit : edits)
+            f.state.editPasswordField(edit);
+        QCOMPARE(f.state.passwordField(), field);
+    }
+
+    void typedOverPlaceholderIsSaved() {
+        SignInFixture f({{"username", "ops"}, {"password", "held"}});
+        for (const QString &edit :
+             {QString(8, QChar(0x2022)) + "n", QStringLiteral("ne"), QStringLiteral("newpass")})
+            f.state.editPasswordField(edit);
+        f.server.enqueue(ScriptedAnswer{.status = 200});
+        f.runAndSettle(&SignInState::emailMeACode);
+        QCOMPARE(f.store->entries.value("password"), QStringLiteral("newpass"));
+        QCOMPARE(f.server.requests().first().header("Authorization"), basic("quelby:newpass"));
     }
 
     void typedBulletsCountAsThePlaceholder() {

@@ -2,6 +2,8 @@
 
 #include "buildconfig.h"
 
+#include <algorithm>
+
 const QString SignInState::passwordPlaceholder = QString(8, QChar(0x2022));
 
 SignInState::SignInState(QObject *parent)
@@ -28,6 +30,23 @@ void SignInState::setPasswordField(const QString &text) {
         return;
     passwordField_ = text;
     emit passwordFieldChanged();
+}
+
+void SignInState::editPasswordField(const QString &text) {
+    if (!passwordFieldHoldsPlaceholder() || text == passwordPlaceholder) {
+        setPasswordField(text);
+        return;
+    }
+    // What the edit put in: the text between what it kept of the placeholder at either end.
+    const qsizetype shorter = std::min(text.size(), passwordField_.size());
+    qsizetype head = 0;
+    while (head < shorter && text[head] == passwordField_[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           text[text.size() - 1 - tail] == passwordField_[passwordField_.size() - 1 - tail])
+        ++tail;
+    setPasswordField(text.mid(head, text.size() - head - tail));
 }
 
 void SignInState::setCodeField(const QString &text) {

@@ -15,7 +15,9 @@ class SignInState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(VerdanApi *api READ api WRITE setApi NOTIFY apiChanged REQUIRED)
     Q_PROPERTY(QString userField READ userField WRITE setUserField NOTIFY userFieldChanged)
-    Q_PROPERTY(QString passwordField READ passwordField WRITE setPasswordField NOTIFY
+    Q_PROPERTY(
+        QString passwordField READ passwordField WRITE setPasswordField NOTIFY passwordFieldChanged)
+    Q_PROPERTY(bool passwordFieldHoldsPlaceholder READ passwordFieldHoldsPlaceholder NOTIFY
                    passwordFieldChanged)
     Q_PROPERTY(QString codeField READ codeField WRITE setCodeField NOTIFY codeFieldChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -36,6 +38,10 @@ public:
     void setUserField(const QString &text);
     QString passwordField() const { return passwordField_; }
     void setPasswordField(const QString &text);
+    bool passwordFieldHoldsPlaceholder() const { return passwordField_ == passwordPlaceholder; }
+    // The operator's edit of the password field. An edit of the placeholder replaces it with what
+    // was typed (or pasted), so the new password never starts with the bullets.
+    Q_INVOKABLE void editPasswordField(const QString &text);
     QString codeField() const { return codeField_; }
     void setCodeField(const QString &text);
 
