@@ -25,6 +25,8 @@ RowLayout {
 
         Text {
             anchors.centerIn: parent
+            // The name beside it says it.
+            Accessible.ignored: true
             text: header.avatarLetter
             color: "white"
             font.family: Theme.fontFamily
@@ -72,6 +74,7 @@ RowLayout {
         Layout.rightMargin: -8
         icon.name: "more_vert"
         toolTip: "More"
+        Accessible.name: "More options for " + header.name
         onClicked: header.moreClicked(more)
     }
 }

@@ -30,6 +30,8 @@ Flow {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: platform.modelData.caption
+                // The value below says it with its caption.
+                Accessible.ignored: true
                 color: Theme.onSurfaceVariant
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.labelSmall

@@ -1,4 +1,5 @@
 #include "applicationsettings.h"
+#include "accessibility.h"
 #include "embeddedfonts.h"
 
 #include <QGuiApplication>
@@ -16,4 +17,5 @@ void applyApplicationSettings() {
 void prepareEngine(QQmlEngine &engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     loadEmbeddedFonts();
+    installAccessibility();
 }

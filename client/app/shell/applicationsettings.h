@@ -7,5 +7,5 @@ class QQmlEngine;
 void applyApplicationSettings();
 
 // Lets the engine find the client's QML module (a static module keeps its qmldir in qrc:/) and
-// registers the embedded fonts its views use.
+// registers the embedded fonts its views use and the accessibility of its items.
 void prepareEngine(QQmlEngine &engine);

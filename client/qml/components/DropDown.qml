@@ -24,6 +24,8 @@ T.ComboBox {
     font.pixelSize: Theme.bodyLarge
 
     Accessible.name: label !== "" ? label : displayText
+    // What it is set to, read after its name.
+    Accessible.description: displayText
 
     delegate: T.ItemDelegate {
         id: entry
