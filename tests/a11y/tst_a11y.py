@@ -1,0 +1,304 @@
+#!/usr/bin/python3
+"""The client's real window read and operated through AT-SPI, as a screen reader, voice control
+or switch access meets it: names and roles of what is on screen, nothing that is hidden, the
+password field's mask, and every kind of control pressed through its accessible action.
+
+Run by run-a11y.sh (Xvfb, private D-Bus session, AT-SPI bus)."""
+
+import base64
+import json
+import os
+import re
+import ssl
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+import urllib.request
+
+import pyatspi
+
+HOST = os.environ["VERDAN_A11Y_HOST"]
+DEV_SERVICE = os.environ["VERDAN_DEV_SERVICE"]
+PASSWORD = "a11y-password"
+BULLETS = "\u2022" * 8
+# Generous: CI is a loaded 2-core machine. Waits end as soon as what they wait for is there.
+PATIENCE = 30.0
+
+
+def wait_until(condition, what, timeout=PATIENCE):
+    """Polls `condition` until it gives something true; fails naming `what` after `timeout`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+class Service:
+    """The development service on a port of its own, with its log kept for the test to read."""
+
+    def __init__(self, *arguments):
+        self.state = tempfile.TemporaryDirectory()
+        self.process = subprocess.Popen(
+            [DEV_SERVICE, "--state", self.state.name, "--password", PASSWORD, "--port", "0",
+             *arguments],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.lines = []
+        self.url = None
+        found = threading.Event()
+
+        def read():
+            for line in self.process.stdout:
+                self.lines.append(line.rstrip("\n"))
+                match = re.match(r"^URL: (https://\S+)$", line.strip())
+                if match:
+                    self.url = match.group(1)
+                    found.set()
+            found.set()
+
+        threading.Thread(target=read, daemon=True).start()
+        if not found.wait(PATIENCE) or not self.url:
+            raise RuntimeError("the development service did not start:\n" + self.log())
+        self.ca = os.path.join(self.state.name, "ca.pem")
+        self.context = ssl.create_default_context(cafile=self.ca)
+
+    def log(self):
+        return "\n".join(self.lines)
+
+    def code(self):
+        try:
+            with open(os.path.join(self.state.name, "last-code.txt")) as file:
+                return file.read().strip()
+        except FileNotFoundError:
+            return ""
+
+    def post(self, path, body=None, token=None):
+        request = urllib.request.Request(self.url + path, method="POST",
+                                         data=json.dumps(body or {}).encode())
+        basic = base64.b64encode(("quelby:" + PASSWORD).encode()).decode()
+        request.add_header("Authorization", "Basic " + basic)
+        request.add_header("content-type", "application/json")
+        if token:
+            request.add_header("X-Verdan-Token", token)
+        with urllib.request.urlopen(request, context=self.context) as answer:
+            return json.loads(answer.read() or b"{}")
+
+    def token(self):
+        """Signs in with a session of the test's own and returns the token."""
+        self.post("/api/auth/email")
+        return self.post("/api/auth/code", {"code": self.code()})["token"]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+        self.state.cleanup()
+
+
+class Node:
+    def __init__(self, accessible, role, name, states):
+        self.accessible = accessible
+        self.role = role
+        self.name = name
+        self.states = states
+
+    def __repr__(self):
+        return "(%r, %r)" % (self.role, self.name)
+
+
+class Client:
+    """The client's window in a process of its own, found on the accessibility bus."""
+
+    def __init__(self, service, *arguments, width=1100):
+        self.process = subprocess.Popen(
+            [HOST, "--url", service.url, "--ca", service.ca, "--width", str(width),
+             *arguments])
+        self.app = wait_until(self.find_app, "the client on the accessibility bus")
+
+    def find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def nodes(self):
+        """Everything in the window's tree, read afresh, depth first."""
+        found = []
+
+        def walk(accessible, depth):
+            if accessible is None or depth > 60:
+                return
+            try:
+                accessible.clear_cache()
+                node = Node(accessible, accessible.getRoleName(), accessible.name or "",
+                            accessible.getState())
+                children = [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+            except Exception:
+                return  # gone while read: the screen changed
+            found.append(node)
+            for child in children:
+                walk(child, depth + 1)
+
+        walk(self.app, 0)
+        return found
+
+    def find(self, role, name):
+        return [node for node in self.nodes() if node.role == role and node.name == name]
+
+    def wait_for(self, role, name):
+        return wait_until(lambda: self.find(role, name), "%s %r" % (role, name))[0]
+
+    def wait_gone(self, role, name):
+        wait_until(lambda: not self.find(role, name), "%s %r to go" % (role, name))
+
+    def press(self, role, name):
+        node = self.wait_for(role, name)
+        action = node.accessible.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        for wanted in ("Press", "press", "click"):
+            if wanted in names:
+                return action.doAction(names.index(wanted))
+        raise AssertionError("%r offers no press action, only %r" % (node, names))
+
+    def focus(self, role, name):
+        node = self.wait_for(role, name)
+        node.accessible.queryComponent().grabFocus()
+        wait_until(lambda: self.wait_for(role, name).states.contains(pyatspi.STATE_FOCUSED),
+                   "focus in %r" % name)
+        return node
+
+    def type(self, text):
+        pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
+
+    def text_of(self, role, name):
+        node = self.wait_for(role, name)
+        text = node.accessible.queryText()
+        return text.getText(0, text.characterCount)
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(10)
+
+
+# What a screen reader finds on the sign-in screen: (role, name).
+SIGN_IN_SCREEN = [
+    ("heading", "App Verdan"),
+    ("label", "Sign in with the App Verdan password, then a code."),
+    ("text", "Username"),
+    ("password text", "App Verdan password"),
+    ("text", "6-digit code"),
+    ("push button", "Sign in"),
+    ("push button", "Email me a code"),
+    ("label", "The code comes from your authenticator app or the email."),
+]
+
+# What must not be in the tree on a screen: (role, name).
+NEVER_SHOWN = [
+    ("push button", "Show password"),
+    ("push button", "Hide password"),
+    ("progress bar", "Loading"),
+    ("push button", "Try again"),
+]
+
+
+def assert_only_what_is_shown(test, client, never=NEVER_SHOWN):
+    """Everything in the tree is on screen, every control has a name, nothing hidden is there."""
+    nodes = client.nodes()
+    for node in nodes:
+        test.assertTrue(node.states.contains(pyatspi.STATE_VISIBLE), node)
+        if node.role in ("push button", "menu item", "list item", "radio button", "check box",
+                         "text", "password text", "combo box"):
+            test.assertNotEqual(node.name.strip(), "", "a %s without a name" % node.role)
+    for role, name in never:
+        test.assertFalse([n for n in nodes if (n.role, n.name) == (role, name)],
+                         "%s %r is hidden but in the tree" % (role, name))
+
+
+class A11yTest(unittest.TestCase):
+    def setUp(self):
+        self.service = Service()
+        self.addCleanup(self.service.stop)
+
+    def client(self, *arguments, width=1100):
+        client = Client(self.service, *arguments, width=width)
+        self.addCleanup(client.stop)
+        return client
+
+    def assertOnlyWhatIsShown(self, client):
+        assert_only_what_is_shown(self, client)
+
+    def sign_in_through_the_window(self, client):
+        client.focus("password text", "App Verdan password")
+        client.type(PASSWORD)
+        wait_until(lambda: len(client.text_of("password text", "App Verdan password"))
+                   == len(PASSWORD), "the typed password")
+        client.press("push button", "Email me a code")
+        client.wait_for("alert", "Code sent to your email (works 10 minutes).")
+        client.focus("text", "6-digit code")
+        client.type(self.service.code())
+        client.press("push button", "Sign in")
+        client.wait_for("push button", "Refresh")
+
+    def test_sign_in_screen_names_and_roles(self):
+        client = self.client()
+        client.wait_for("push button", "Sign in")
+        names = {(node.role, node.name) for node in client.nodes()}
+        for expected in SIGN_IN_SCREEN:
+            self.assertIn(expected, names)
+        self.assertOnlyWhatIsShown(client)
+
+    def test_password_field_exposes_only_the_mask(self):
+        client = self.client()
+        client.focus("password text", "App Verdan password")
+        client.type("s3cret pass")
+        text = wait_until(lambda: client.text_of("password text", "App Verdan password"),
+                          "text in the password field")
+        wait_until(lambda: len(client.text_of("password text", "App Verdan password")) == 11,
+                   "the whole password typed")
+        self.assertEqual(client.text_of("password text", "App Verdan password"), "\u2022" * 11)
+        self.assertNotIn("s3cret", text)
+
+    def test_buttons_work_through_the_press_action(self):
+        client = self.client()
+        client.press("push button", "Email me a code")
+        client.wait_for("alert", "Wrong App Verdan username or password.")
+        self.assertIn("POST /api/auth/email", self.service.log())
+
+        client.press("push button", "Sign in")
+        wait_until(lambda: "/api/auth/code" in self.service.log(), "the sign-in request")
+
+    def test_typing_over_the_placeholder_gives_the_new_password(self):
+        client = self.client("--stored", "password=an-old-password")
+        self.assertEqual(client.text_of("password text", "App Verdan password"), BULLETS)
+        client.focus("password text", "App Verdan password")
+        client.type(PASSWORD)
+        client.press("push button", "Email me a code")
+        client.wait_for("alert", "Code sent to your email (works 10 minutes).")
+
+    def test_damaged_saved_sign_in_is_told_once(self):
+        notice = "Couldn't read the saved sign-in. Please sign in again."
+        client = self.client("--damaged")
+        client.wait_for("alert", notice)
+        self.sign_in_through_the_window(client)
+
+        client.press("push button", "Menu")
+        client.press("menu item", "Sign out")
+        client.wait_for("push button", "Sign in")
+        self.assertFalse(client.find("alert", notice))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
