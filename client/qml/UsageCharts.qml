@@ -27,6 +27,7 @@ Column {
         showCheck: false
         model: ["1h", "6h", "24h"]
         ownedIndex: true
+        Accessible.name: "Window"
         currentIndex: charts.windows.indexOf(charts.hours)
         onActivated: (index, value) => charts.hoursPicked(charts.windows[index])
     }

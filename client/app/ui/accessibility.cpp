@@ -84,6 +84,14 @@ public:
         return indexIn(children(), iface);
     }
 
+    // Qt Quick Controls put their own role back when assistive tools connect; a control that
+    // is something else (a segment is a radio button) says so in `accessibleRole`.
+    QAccessible::Role role() const override {
+        const QVariant declared = item()->property("accessibleRole");
+        return declared.isValid() ? QAccessible::Role(declared.toInt())
+                                  : QAccessibleQuickItem::role();
+    }
+
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name && plainText(item()))
             return item()->property("text").toString();

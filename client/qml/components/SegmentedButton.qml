@@ -91,6 +91,8 @@ FocusScope {
                 font.weight: Font.Medium
                 font.letterSpacing: 0.1
 
+                // One choice of several: a radio button to assistive tools.
+                readonly property int accessibleRole: Accessible.RadioButton
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: text
                 Accessible.checkable: true
