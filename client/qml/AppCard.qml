@@ -37,6 +37,9 @@ SurfaceCard {
     signal redeploy()
 
     readonly property bool compact: narrow
+    // The redeploy button as a person would name it among many cards.
+    readonly property string redeployName: redeploying ? name + " is redeploying"
+                                                       : "Redeploy " + name
 
     padding: compact ? 12 : 16
     Accessible.role: Accessible.Grouping
@@ -136,6 +139,7 @@ SurfaceCard {
         OutlinedButton {
             text: card.redeployText
             enabled: !card.redeploying
+            Accessible.name: card.redeployName
             onClicked: card.redeploy()
         }
     }
@@ -299,6 +303,7 @@ SurfaceCard {
                     implicitHeight: 32
                     text: card.redeployText
                     enabled: !card.redeploying
+                    Accessible.name: card.redeployName
                     onClicked: card.redeploy()
                 }
             }

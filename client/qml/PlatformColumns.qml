@@ -52,7 +52,7 @@ Flow {
                 color: platform.modelData.present ? Theme.onSurface : Theme.outline
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmall
-                Accessible.name: platform.modelData.caption + ": " + text
+                Accessible.name: platform.modelData.caption + (text !== "" ? ": " + text : "")
             }
         }
     }

@@ -23,6 +23,8 @@ T.Control {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodyMedium
 
+    // A control's role would go back to a plain pane when assistive tools connect.
+    readonly property int accessibleRole: Accessible.AlertMessage
     Accessible.role: Accessible.AlertMessage
     Accessible.name: text
 
