@@ -16,7 +16,7 @@ Column {
         visible: links.hasUrl
         icon.name: "open_in_new"
         text: links.urlLabel
-        Accessible.name: "Open website " + links.urlLabel
+        Accessible.name: links.urlLabel !== "" ? "Open website " + links.urlLabel : "Open website"
         onClicked: UrlOpener.openLink(links.url)
     }
     TextButton {
