@@ -24,11 +24,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VERDAN_SERVICE_BASE_URL}/")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # The libraries the program links come from dpkg-shlibdeps. QML modules are loaded by name at
-# run time, so nothing finds them: these are the ones the views import (QtQuick, its
-# controls in the Material style, layouts, shapes) and what QtQuick itself loads.
+# run time, so nothing finds them: these are the ones a run loads (the views' imports and
+# what those import in turn; QML_IMPORT_TRACE=1 lists them), each its own package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-window, qml6-module-qtqml-workerscript")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
+    qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+    qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
+    qml6-module-qtquick-shapes qml6-module-qtquick-window)
 # Native windows in a Wayland session; without it Qt runs through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)
