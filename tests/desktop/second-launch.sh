@@ -43,14 +43,14 @@ wait_for 'grep -q "^ready" "$scratch/wm.log"' 100 || fail "x11watch did not star
 first=$!
 pids+=($first)
 # The top-level window (Qt's helper windows carry the title too, but no class).
-find_window() { xwininfo -root -tree | awk '/"App Verdan": \("/ { print $1; exit }'; }
+find_window() { xwininfo -root -tree 2>/dev/null | awk '/"App Verdan": \("/ { print $1; exit }'; }
 wait_for '[ -n "$(find_window)" ]' 600 || { cat "$scratch/first.log" >&2; fail "no window \"App Verdan\""; }
 window=$(find_window)
 echo "first start: window $window"
 
-# The window is known to the desktop by its class and icon.
+# The window is known to the desktop by its class and icon (set just after the title).
 xprop -id "$window" WM_CLASS | grep -q '"app-verdan"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (16 x 16)' || fail "no 16 px window icon"
+wait_for 'xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)"' 100 || fail "no 16 px window icon"
 
 # Runs a later start with the given environment; prints how long it took.
 later_start() {
