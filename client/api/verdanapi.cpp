@@ -3,6 +3,8 @@
 #include "answer.h"
 #include "buildconfig.h"
 #include "charset.h"
+#include "jsondocument.h"
+#include "oncebody.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -61,6 +63,32 @@ bool sameOrigin(const QUrl &a, const QUrl &b) {
 }
 
 constexpr int maxRedirects = 5;
+
+// Qt reports a 4xx or 5xx answer through error() as well, with one of these codes. Any other
+// error means the answer did not arrive whole (cut short, broken framing, failed
+// decompression, lost connection), whatever status it began with.
+bool arrivedWhole(QNetworkReply::NetworkError error, int status) {
+    switch (error) {
+    case QNetworkReply::NoError:
+        return true;
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return status >= 400;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -126,6 +154,10 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
         request.setSslConfiguration(tls_);
+        // HTTP/1.1 only: the guard against sending a request twice (OnceBody) works on Qt's
+        // HTTP/1 connection, which rewinds the body before sending again; its HTTP/2 handler
+        // queues requests again on paths of its own.
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
         // Credentials go to the service's own origin only.
         const bool toService = sameOrigin(url, baseUrl_);
         for (const auto &[name, value] : headers(json)) {
@@ -133,19 +165,21 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
                 request.setRawHeader(name, value);
         }
 
-        QNetworkReply *raw = nullptr;
-        if (method == "GET")
-            raw = client_.get(request);
-        else if (body.isEmpty())
-            raw = client_.sendCustomRequest(request, method);
-        else
-            raw = client_.post(request, body);
+        // The body goes with a Content-Length, 0 when there is none, and can be read only once,
+        // so Qt cannot send the request a second time after a lost connection (OnceBody).
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *upload = new OnceBody(body);
+        QNetworkReply *raw = client_.sendCustomRequest(request, method, upload);
+        upload->setParent(raw);
         std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
         co_await qCoro(raw).waitForFinished();
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttribute.isValid())
             throw std::runtime_error("no answer");
+        if (!arrivedWhole(reply->error(), statusAttribute.toInt()))
+            throw std::runtime_error("the answer did not arrive whole");
 
         Answer answer;
         answer.status = statusAttribute.toInt();
@@ -188,8 +222,9 @@ std::optional<nlohmann::json> VerdanApi::decode(const Answer &answer) {
                                    : std::optional<QByteArray>(*contentType),
                                answer.body);
     if (text) {
-        auto parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (parsed.is_object())
+        // Nesting beyond the bound throws: such an answer counts as broken.
+        auto parsed = jsondocument::parse(*text);
+        if (parsed && parsed->is_object())
             document = std::move(parsed);
     }
 
@@ -233,8 +268,12 @@ QCoro::Task<> VerdanApi::signInWithCode(QString code) {
 
 QCoro::Task<> VerdanApi::redeploy(QString slug) {
     return guard<void>([this, slug]() -> QCoro::Task<> {
-        const QString path =
-            QStringLiteral("/api/redeploy/") + QString::fromLatin1(QUrl::toPercentEncoding(slug));
+        // QUrl decodes %2E and Qt's HTTP layer then resolves dot segments, so these two slugs
+        // cannot go out as written; sent anyway they would reach another endpoint.
+        if (slug == u"." || slug == u"..")
+            throw std::runtime_error("a dot segment as the slug");
+        const QString path = QStringLiteral("/api/redeploy/") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(slug));
         decode(co_await send("POST", path, QByteArray(), false));
     });
 }

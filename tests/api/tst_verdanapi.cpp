@@ -2,7 +2,6 @@
 #include "apifixture.h"
 #include "blockingwait.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
@@ -37,6 +36,8 @@ private slots:
     void tokenWriteFailureKeepsToken();
     void redeployEncodesSlug_data();
     void redeployEncodesSlug();
+    void dotSlugsAreNotSent_data();
+    void dotSlugsAreNotSent();
     void postRedirects_data();
     void postRedirects();
     void redirectToOtherOriginDropsCredentials();
@@ -49,6 +50,13 @@ private slots:
     void overviewAnswers();
     void getRedirects_data();
     void getRedirects();
+    void brokenAnswers_data();
+    void brokenAnswers();
+    void lostRequestsAreNotSentAgain_data();
+    void lostRequestsAreNotSentAgain();
+    void http2IsNotNegotiated();
+    void hostileNesting_data();
+    void hostileNesting();
 };
 
 void TestVerdanApi::authenticationHeaders_data() {
@@ -57,10 +65,12 @@ void TestVerdanApi::authenticationHeaders_data() {
     QTest::addColumn<QString>("token");
     QTest::addColumn<QByteArray>("authorization");
 
-    QTest::newRow("no token") << "quelby" << "secret" << QString()
+    QTest::newRow("no token") << "quelby"
+                              << "secret" << QString()
                               << QByteArray("Basic " + QByteArray("quelby:secret").toBase64());
     QTest::newRow("empty password keeps the colon")
-        << "quelby" << "" << QString() << QByteArray("Basic cXVlbGJ5Og==");
+        << "quelby"
+        << "" << QString() << QByteArray("Basic cXVlbGJ5Og==");
     QTest::newRow("token and non-ASCII password as UTF-8")
         << "ops" << QString::fromUtf8("p\xc3\xa4ss") << "tok-1"
         << QByteArray("Basic " + QByteArray("ops:p\xc3\xa4ss").toBase64());
@@ -88,9 +98,11 @@ void TestVerdanApi::authenticationHeaders() {
     QCOMPARE(request.hasHeader("X-Verdan-Token"), !token.isNull());
     if (!token.isNull())
         QCOMPARE(request.header("X-Verdan-Token"), token.toUtf8());
-    // A bodiless request: nothing in the body, no content type.
+    // A bodiless request: nothing in the body, a length of 0, no content type.
     QVERIFY(request.body.isEmpty());
+    QCOMPARE(request.headerValues("Content-Length"), QList<QByteArray>{"0"});
     QVERIFY(!request.hasHeader("Content-Type"));
+    QVERIFY(!request.hasHeader("Transfer-Encoding"));
 }
 
 void TestVerdanApi::signInSendsCodeWithoutSpaces() {
@@ -153,25 +165,25 @@ void TestVerdanApi::answers_data() {
         << 502 << Headers{{"Content-Type", "text/html"}} << QByteArray("<html>Bad gateway</html>")
         << QStringLiteral("App Verdan answered 502.") << false << false;
     QTest::newRow("404 with an error text")
-        << 404 << json << QByteArray(R"({"error":"Unknown app"})")
-        << QStringLiteral("Unknown app") << false << false;
+        << 404 << json << QByteArray(R"({"error":"Unknown app"})") << QStringLiteral("Unknown app")
+        << false << false;
     QTest::newRow("empty error text is still the message")
         << 409 << json << QByteArray(R"({"error":""})") << QString("") << false << false;
-    QTest::newRow("500 with a numeric error") << 500 << json << QByteArray(R"({"error":42})")
-                                              << connectionMessage << false << false;
+    QTest::newRow("500 with a numeric error")
+        << 500 << json << QByteArray(R"({"error":42})") << connectionMessage << false << false;
     QTest::newRow("500 with a null error")
         << 500 << json << QByteArray(R"({"error":null})")
         << QStringLiteral("App Verdan answered 500.") << false << false;
-    QTest::newRow("400 with an array") << 400 << json << QByteArray(R"(["error"])")
-                                       << QStringLiteral("App Verdan answered 400.") << false
-                                       << false;
+    QTest::newRow("400 with an array")
+        << 400 << json << QByteArray(R"(["error"])") << QStringLiteral("App Verdan answered 400.")
+        << false << false;
     QTest::newRow("json without charset is UTF-8")
         << 409 << json << QByteArray("{\"error\":\"R\xc3\xa9ponse\"}")
         << QString::fromUtf8("R\xc3\xa9ponse") << false << false;
     QTest::newRow("text/plain without charset is ISO-8859-1")
         << 409 << Headers{{"Content-Type", "text/plain"}}
-        << QByteArray("{\"error\":\"R\xc3\xa9ponse\"}") << QString::fromUtf8("R\xc3\x83\xc2\xa9ponse")
-        << false << false;
+        << QByteArray("{\"error\":\"R\xc3\xa9ponse\"}")
+        << QString::fromUtf8("R\xc3\x83\xc2\xa9ponse") << false << false;
     QTest::newRow("malformed UTF-8 gives no document")
         << 409 << json << QByteArray("{\"error\":\"R\xe9ponse\"}")
         << QStringLiteral("App Verdan answered 409.") << false << false;
@@ -207,7 +219,8 @@ void TestVerdanApi::emptySuccessAnswers_data() {
 void TestVerdanApi::emptySuccessAnswers() {
     QFETCH(int, status);
     ApiFixture f;
-    f.server.enqueue(QList<ScriptedAnswer>{{.status = status}, {.status = status}, {.status = status}});
+    f.server.enqueue(
+        QList<ScriptedAnswer>{{.status = status}, {.status = status}, {.status = status}});
     QVERIFY(!failureOf(f.api->emailMeACode()));
     QVERIFY(!failureOf(f.api->redeploy("app")));
     const auto failure = failureOf(f.api->signInWithCode("123456"));
@@ -243,7 +256,9 @@ void TestVerdanApi::redeployEncodesSlug_data() {
     QTest::newRow("unreserved characters unchanged")
         << "My-app.v2_x~1" << QByteArray("/api/redeploy/My-app.v2_x~1");
     QTest::newRow("slash, space, query and non-ASCII encoded")
-        << QString::fromUtf8("a/b c?d#\xc3\xbc") << QByteArray("/api/redeploy/a%2Fb%20c%3Fd%23%C3%BC");
+        << QString::fromUtf8("a/b c?d#\xc3\xbc")
+        << QByteArray("/api/redeploy/a%2Fb%20c%3Fd%23%C3%BC");
+    QTest::newRow("three dots are a name") << "..." << QByteArray("/api/redeploy/...");
 }
 
 void TestVerdanApi::redeployEncodesSlug() {
@@ -253,6 +268,24 @@ void TestVerdanApi::redeployEncodesSlug() {
     QVERIFY(!failureOf(f.api->redeploy(slug)));
     QTEST(f.server.requests().first().path, "path");
     QCOMPARE(f.server.requests().first().method, QByteArray("POST"));
+    QCOMPARE(f.server.requests().first().headerValues("Content-Length"), QList<QByteArray>{"0"});
+}
+
+void TestVerdanApi::dotSlugsAreNotSent_data() {
+    QTest::addColumn<QString>("slug");
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+}
+
+// The URL layer would resolve them and post to "/api/redeploy/" or "/api/" instead.
+void TestVerdanApi::dotSlugsAreNotSent() {
+    QFETCH(QString, slug);
+    ApiFixture f;
+    f.server.enqueue(ScriptedAnswer{.status = 202});
+    const auto failure = failureOf(f.api->redeploy(slug));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QVERIFY(f.server.requests().isEmpty());
 }
 
 void TestVerdanApi::postRedirects_data() {
@@ -310,13 +343,12 @@ void TestVerdanApi::redirectToHttpIsRefused() {
 void TestVerdanApi::timeLimit() {
     using namespace std::chrono_literals;
     ApiFixture f(300ms);
-    f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 3s});
-    QElapsedTimer clock;
-    clock.start();
+    // The answer waits far longer than the test runs: only the limit can end the call.
+    f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 1h});
     const auto failure = failureOf(f.api->emailMeACode());
     QVERIFY(failure);
     QCOMPARE(failure->message, connectionMessage);
-    QVERIFY2(clock.elapsed() < 2500, "the limit did not cut the wait short");
+    QCOMPARE(f.server.requests().size(), 1);
 }
 
 void TestVerdanApi::lateSignInAnswerStillStoresToken() {
@@ -366,8 +398,8 @@ void TestVerdanApi::overviewAnswers_data() {
     QTest::addColumn<QString>("message"); // empty: success
     QTest::addColumn<bool>("tokenRejected");
 
-    QTest::newRow("valid document") << ScriptedAnswer::json(200, smallOverview) << QString()
-                                    << false;
+    QTest::newRow("valid document")
+        << ScriptedAnswer::json(200, smallOverview) << QString() << false;
     QTest::newRow("200 with an empty body")
         << ScriptedAnswer{.status = 200} << connectionMessage << false;
     QTest::newRow("204") << ScriptedAnswer{.status = 204} << connectionMessage << false;
@@ -376,8 +408,8 @@ void TestVerdanApi::overviewAnswers_data() {
     QTest::newRow("not JSON") << ScriptedAnswer::json(200, "{\"apps\":") << connectionMessage
                               << false;
     QTest::newRow("401 without challenge")
-        << ScriptedAnswer::json(401, R"({"error":"Session expired"})"
-                                ) << QStringLiteral("Session expired") << true;
+        << ScriptedAnswer::json(401, R"({"error":"Session expired"})")
+        << QStringLiteral("Session expired") << true;
 }
 
 void TestVerdanApi::overviewAnswers() {
@@ -401,6 +433,7 @@ void TestVerdanApi::overviewAnswers() {
     QCOMPARE(request.method, QByteArray("GET"));
     QCOMPARE(request.path, QByteArray("/api/overview"));
     QVERIFY(request.body.isEmpty());
+    QCOMPARE(request.headerValues("Content-Length"), QList<QByteArray>{"0"});
     QVERIFY(!request.hasHeader("Content-Type"));
 }
 
@@ -434,6 +467,146 @@ void TestVerdanApi::getRedirects() {
         QCOMPARE(request.method, QByteArray("GET"));
         QVERIFY(request.hasHeader("Authorization"));
     }
+}
+
+namespace {
+// zlib stream of `size` zero bytes: what "Content-Encoding: deflate" carries.
+QByteArray deflatedZeros(qsizetype size) {
+    return qCompress(QByteArray(size, '\0')).mid(4); // qCompress prefixes the length
+}
+
+enum class Call { Email, Code, Redeploy, Overview };
+
+QCoro::Task<> run(VerdanApi &api, Call call) {
+    switch (call) {
+    case Call::Email:
+        return api.emailMeACode();
+    case Call::Code:
+        return api.signInWithCode("123456");
+    case Call::Redeploy:
+        return api.redeploy("shop");
+    case Call::Overview:
+        break;
+    }
+    return [](VerdanApi &api) -> QCoro::Task<> { co_await api.overview(); }(api);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+void TestVerdanApi::brokenAnswers_data() {
+    QTest::addColumn<ScriptedAnswer>("answer");
+    const Headers json{{"Content-Type", "application/json"}};
+
+    // Whatever the status, an answer that did not arrive whole is the connection message.
+    QTest::newRow("200 announcing 50 bytes, 5 sent, closed")
+        << ScriptedAnswer::cutShort({.status = 200, .body = "12345"}, 50);
+    QTest::newRow("500 JSON announcing 80 bytes, cut inside the error, closed")
+        << ScriptedAnswer::cutShort({.status = 500, .headers = json, .body = R"({"error":"Bo)"},
+                                    80);
+    QTest::newRow("401 without a challenge, cut short") << ScriptedAnswer::cutShort(
+        {.status = 401, .headers = json, .body = R"({"error":"Se)"}, 40);
+    QTest::newRow("chunked, closed inside a chunk")
+        << ScriptedAnswer{.status = 200,
+                          .headers = {{"Transfer-Encoding", "chunked"}},
+                          .body = "a\r\n12345",
+                          .close = true};
+    QTest::newRow("500 chunked, no last chunk, closed")
+        << ScriptedAnswer{.status = 500,
+                          .headers = {{"Transfer-Encoding", "chunked"}, json.first()},
+                          .body = "5\r\n{\"a\":\r\n",
+                          .close = true};
+    QTest::newRow("gzip that is not gzip") << ScriptedAnswer{
+        .status = 200, .headers = {{"Content-Encoding", "gzip"}}, .body = "plainly not compressed"};
+    QTest::newRow("deflate that expands past the safety limit")
+        << ScriptedAnswer{.status = 200,
+                          .headers = {{"Content-Encoding", "deflate"}},
+                          .body = deflatedZeros(64 * 1024 * 1024)};
+    QTest::newRow("request read, connection closed, no answer") << ScriptedAnswer::dropped();
+}
+
+void TestVerdanApi::brokenAnswers() {
+    QFETCH(ScriptedAnswer, answer);
+    ApiFixture f;
+    f.server.enqueue(answer);
+    f.server.enqueue(ScriptedAnswer{.status = 200}); // what a second sending would get
+    const auto failure = failureOf(f.api->emailMeACode());
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QVERIFY(!failure->tokenRejected && !failure->wrongPassword);
+    QCOMPARE(f.server.requests().size(), 1);
+}
+
+void TestVerdanApi::lostRequestsAreNotSentAgain_data() {
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<bool>("reused"); // the lost request went on a kept-alive connection
+    const std::pair<const char *, Call> calls[] = {{"e-mail", Call::Email},
+                                                   {"code", Call::Code},
+                                                   {"redeploy", Call::Redeploy},
+                                                   {"overview", Call::Overview}};
+    for (const auto &[name, call] : calls) {
+        QTest::addRow("%s, fresh connection", name) << call << false;
+        QTest::addRow("%s, kept-alive connection", name) << call << true;
+    }
+}
+
+// Qt sends a request again when its connection closes before an answer begins; one press
+// must reach the service once, and then fail.
+void TestVerdanApi::lostRequestsAreNotSentAgain() {
+    QFETCH(Call, call);
+    QFETCH(bool, reused);
+    ApiFixture f;
+    if (reused) {
+        f.server.enqueue(ScriptedAnswer{.status = 200});
+        QVERIFY(!failureOf(f.api->emailMeACode()));
+    }
+    const qsizetype before = f.server.requests().size();
+    f.server.enqueue(ScriptedAnswer::dropped());
+    // What a second sending would get.
+    f.server.enqueue(
+        ScriptedAnswer::json(200, R"({"token":"t","apps":[],"server":{"samples":[]}})"));
+
+    const auto failure = failureOf(run(*f.api, call));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QCOMPARE(f.server.requests().size(), before + 1);
+    QCOMPARE(f.server.unusedAnswers(), 1);
+    if (reused)
+        QCOMPARE(f.server.requests().last().connectionId, f.server.requests().first().connectionId);
+    QVERIFY(!f.api->token());
+}
+
+// The rules above are tested on HTTP/1.1, so that is what the client speaks even to a front end
+// that prefers HTTP/2.
+void TestVerdanApi::http2IsNotNegotiated() {
+    ApiFixture f;
+    f.server.offerHttp2();
+    f.server.enqueue(ScriptedAnswer::json(200, smallOverview));
+    blockingWait(f.api->overview());
+    QVERIFY(!f.server.protocols().contains("h2"));
+    QCOMPARE(f.server.requests().first().version, QByteArray("HTTP/1.1"));
+}
+
+void TestVerdanApi::hostileNesting_data() {
+    QTest::addColumn<ScriptedAnswer>("answer");
+    const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
+    QTest::newRow("overview whose status code is nested 200,000 deep") << ScriptedAnswer::json(
+        200, R"({"apps":[{"name":"a","slug":"a","status":{"up":false,"code":)" + deep +
+                 R"(}}],"server":{"samples":[]}})");
+    QTest::newRow("error answer nested 200,000 deep")
+        << ScriptedAnswer::json(500, R"({"error":"x","detail":)" + deep + '}');
+}
+
+// The program keeps running and the next refresh works.
+void TestVerdanApi::hostileNesting() {
+    QFETCH(ScriptedAnswer, answer);
+    ApiFixture f;
+    f.server.enqueue(answer);
+    f.server.enqueue(ScriptedAnswer::json(200, smallOverview));
+    const auto failure = failureOf(run(*f.api, Call::Overview));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+    QCOMPARE(blockingWait(f.api->overview()).apps().first().slug(), QStringLiteral("shop"));
 }
 
 QTEST_GUILESS_MAIN(TestVerdanApi)

@@ -15,6 +15,7 @@ struct RecordedRequest {
     QByteArray body;
     int connectionId = 0; // counts TLS connections from 1; equal ids mean a reused connection
     quint16 peerPort = 0;
+    QByteArray protocol; // negotiated by ALPN; empty when the client offered none
 
     // Header lookups ignore the case of the name.
     bool hasHeader(QByteArrayView name) const;

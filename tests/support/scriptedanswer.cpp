@@ -54,12 +54,19 @@ ScriptedAnswer ScriptedAnswer::json(int status, QByteArray body) {
                           .body = std::move(body)};
 }
 
+ScriptedAnswer ScriptedAnswer::cutShort(ScriptedAnswer answer, qsizetype announced) {
+    answer.headers.append({"Content-Length", QByteArray::number(announced)});
+    answer.close = true;
+    return answer;
+}
+
 QByteArray ScriptedAnswer::toWire() const {
     QByteArray wire = "HTTP/1.1 " + QByteArray::number(status) + ' ' +
                       (reason.isEmpty() ? usualReason(status) : reason) + "\r\n";
     for (const auto &[name, value] : headers)
         wire += name + ": " + value + "\r\n";
-    if (!bodyless(status) && !hasHeader(headers, "Content-Length"))
+    if (!bodyless(status) && !hasHeader(headers, "Content-Length") &&
+        !hasHeader(headers, "Transfer-Encoding"))
         wire += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     if (close && !hasHeader(headers, "Connection"))
         wire += "Connection: close\r\n";

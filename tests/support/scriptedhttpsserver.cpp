@@ -12,6 +12,7 @@ struct ScriptedHttpsServer::Connection {
     QPointer<QSslSocket> socket;
     int id = 0;
     quint16 peerPort = 0;
+    QByteArray protocol;
     QByteArray buffer;
     bool answering = false; // requests after this one wait until it is answered
     bool closing = false;
@@ -56,12 +57,26 @@ void ScriptedHttpsServer::enqueue(const QList<ScriptedAnswer> &answers) {
         m_script.enqueue(answer);
 }
 
+void ScriptedHttpsServer::offerHttp2() {
+    QSslConfiguration tls = m_server->sslConfiguration();
+    tls.setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, "http/1.1"});
+    m_server->setSslConfiguration(tls);
+}
+
 void ScriptedHttpsServer::setHandler(Handler handler) {
     m_handler = std::move(handler);
 }
 
 bool ScriptedHttpsServer::waitForRequests(int count, int timeoutMs) {
     return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
+}
+
+void ScriptedHttpsServer::answerDelayedNow() {
+    for (const QPointer<QTimer> &timer : std::as_const(m_delayed)) {
+        if (timer && timer->isActive())
+            timer->start(0);
+    }
+    m_delayed.clear();
 }
 
 void ScriptedHttpsServer::closeConnections() {
@@ -79,7 +94,14 @@ void ScriptedHttpsServer::acceptConnections() {
         connection->socket = socket;
         connection->id = ++m_connectionCount;
         connection->peerPort = socket->peerPort();
+        connection->protocol = socket->sslConfiguration().nextNegotiatedProtocol();
+        m_protocols.append(connection->protocol);
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        if (m_dropBeforeRequest > 0) {
+            --m_dropBeforeRequest;
+            socket->disconnectFromHost();
+            continue;
+        }
         connect(socket, &QIODevice::readyRead, this, [this, connection] {
             connection->buffer += connection->socket->readAll();
             serve(connection);
@@ -104,20 +126,31 @@ void ScriptedHttpsServer::serve(const std::shared_ptr<Connection> &connection) {
         }
         request.connectionId = connection->id;
         request.peerPort = connection->peerPort;
+        request.protocol = connection->protocol;
         m_requests.append(request);
         emit requestReceived(request);
 
         ScriptedAnswer answer = nextAnswer(request);
+        if (answer.drop) {
+            connection->closing = true;
+            connection->socket->disconnectFromHost();
+            return;
+        }
         if (request.header("Connection").compare("close", Qt::CaseInsensitive) == 0)
             answer.close = true;
         if (answer.delay.count() > 0) {
             // Later requests on this connection wait; other connections go on being served.
             connection->answering = true;
-            QTimer::singleShot(answer.delay, connection->socket.data(), [this, connection, answer] {
+            auto *timer = new QTimer(connection->socket.data());
+            timer->setSingleShot(true);
+            connect(timer, &QTimer::timeout, this, [this, connection, answer, timer] {
+                timer->deleteLater();
                 send(connection, answer);
                 connection->answering = false;
                 serve(connection);
             });
+            timer->start(answer.delay);
+            m_delayed.append(timer);
         } else {
             send(connection, answer);
         }

@@ -6,7 +6,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -39,13 +41,23 @@ public:
     void enqueue(ScriptedAnswer answer);
     void enqueue(const QList<ScriptedAnswer> &answers);
     void setHandler(Handler handler);
+    // Offer HTTP/2 before HTTP/1.1 in the TLS handshake (ALPN), as production front ends do. The
+    // server itself speaks HTTP/1.1 only: this shows which protocol a client picks.
+    void offerHttp2();
     qsizetype unusedAnswers() const { return m_script.size(); }
 
     QList<RecordedRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
     int connectionCount() const { return m_connectionCount; } // TLS connections accepted
+    // What each accepted connection negotiated by ALPN, in order; empty when nothing was.
+    QList<QByteArray> protocols() const { return m_protocols; }
     bool waitForRequests(int count, int timeoutMs = 5000);
+    // Closes the next `count` connections as soon as their TLS handshake is done, before any
+    // request is read.
+    void dropConnectionsBeforeRequest(int count) { m_dropBeforeRequest = count; }
     void closeConnections();
+    // Sends every answer that waits out its delay now, so a test need not race the clock.
+    void answerDelayedNow();
 
 signals:
     // Emitted before the answer is chosen, so a slot may still enqueue it.
@@ -64,4 +76,7 @@ private:
     Handler m_handler;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
+    int m_dropBeforeRequest = 0;
+    QList<QByteArray> m_protocols;
+    QList<QPointer<QTimer>> m_delayed;
 };

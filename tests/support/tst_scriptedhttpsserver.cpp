@@ -1,7 +1,6 @@
 #include "scriptedhttpsserver.h"
 #include "throwawayca.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -44,6 +43,11 @@ private slots:
     void handlerAnswersRedirectChain();
     void sequentialRequestsReuseConnection();
     void delayedAnswerDoesNotBlockOthers();
+    void misbehaviours_data();
+    void misbehaviours();
+    void offeredHttp2IsNegotiated();
+    void plainQtSendsLostPostAgain_data();
+    void plainQtSendsLostPostAgain();
     void untrustedCaFailsHandshake();
     void caSurvivesSaveAndLoad();
     void cleanupTestCase();
@@ -149,11 +153,10 @@ void TestScriptedHttpsServer::sequentialRequestsReuseConnection() {
 
 void TestScriptedHttpsServer::delayedAnswerDoesNotBlockOthers() {
     ScriptedHttpsServer server;
-    server.enqueue({{.body = "slow", .delay = 1000ms}, {.body = "quick"}});
+    // Delayed far beyond the test; answerDelayedNow() lets it go.
+    server.enqueue({{.body = "slow", .delay = 1h}, {.body = "quick"}});
     QNetworkAccessManager otherNam; // a second connection
 
-    QElapsedTimer clock;
-    clock.start();
     std::unique_ptr<QNetworkReply> slow(
         m_nam.get(requestTrusting(server.url("/slow"), server.caCertificate())));
     QVERIFY(server.waitForRequests(1, 5000));
@@ -162,8 +165,82 @@ void TestScriptedHttpsServer::delayedAnswerDoesNotBlockOthers() {
 
     QCOMPARE(quick->readAll(), QByteArray("quick"));
     QVERIFY(!slow->isFinished());
-    finished(slow.release());
-    QVERIFY(clock.elapsed() >= 1000);
+    server.answerDelayedNow();
+    auto slowDone = finished(slow.release());
+    QCOMPARE(slowDone->readAll(), QByteArray("slow"));
+}
+
+Q_DECLARE_METATYPE(ScriptedAnswer)
+
+void TestScriptedHttpsServer::misbehaviours_data() {
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<bool>("dropBeforeRequest");
+    QTest::addColumn<QNetworkReply::NetworkError>("error");
+    QTest::newRow("cut short") << ScriptedAnswer::cutShort({.body = "12345"}, 50) << false
+                               << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("closed inside a chunk")
+        << ScriptedAnswer{.headers = {{"Transfer-Encoding", "chunked"}},
+                          .body = "a\r\nabc",
+                          .close = true}
+        << false << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("request read, no answer")
+        << ScriptedAnswer::dropped() << false << QNetworkReply::RemoteHostClosedError;
+    QTest::newRow("closed before the request")
+        << ScriptedAnswer{} << true << QNetworkReply::RemoteHostClosedError;
+}
+
+void TestScriptedHttpsServer::misbehaviours() {
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(bool, dropBeforeRequest);
+    ScriptedHttpsServer server;
+    // Every request meets it: Qt sends a GET again after some of these.
+    if (dropBeforeRequest)
+        server.dropConnectionsBeforeRequest(10);
+    else
+        server.setHandler([answer](const RecordedRequest &) { return answer; });
+    QNetworkAccessManager nam;
+    auto reply = finished(nam.get(requestTrusting(server.url("/"), server.caCertificate())));
+    QTEST(reply->error(), "error");
+    nam.clearConnectionCache();
+}
+
+// Qt picks HTTP/2 when the server offers it; the server then refuses what it cannot read.
+void TestScriptedHttpsServer::offeredHttp2IsNegotiated() {
+    ScriptedHttpsServer server;
+    server.offerHttp2();
+    QNetworkAccessManager nam;
+    auto reply = finished(nam.get(requestTrusting(server.url("/"), server.caCertificate())));
+    QCOMPARE(server.protocols().first(), QByteArray("h2"));
+    QVERIFY(server.requests().isEmpty());
+    nam.clearConnectionCache();
+}
+
+void TestScriptedHttpsServer::plainQtSendsLostPostAgain_data() {
+    QTest::addColumn<bool>("reused");
+    QTest::newRow("fresh connection") << false;
+    QTest::newRow("kept-alive connection") << true;
+}
+
+// What the client guards against: Qt 6.4 sends a POST again when the connection closes after
+// the request and before the answer.
+void TestScriptedHttpsServer::plainQtSendsLostPostAgain() {
+    QFETCH(bool, reused);
+    ScriptedHttpsServer server;
+    QNetworkAccessManager nam;
+    QNetworkRequest request = requestTrusting(server.url("/post"), server.caCertificate());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+    if (reused) {
+        server.enqueue(ScriptedAnswer{});
+        finished(nam.post(request, QByteArray("first")));
+    }
+    server.enqueue({ScriptedAnswer::dropped(), ScriptedAnswer{.body = "again"}});
+
+    auto reply = finished(nam.post(request, QByteArray("once")));
+
+    QCOMPARE(reply->readAll(), QByteArray("again"));
+    QCOMPARE(server.requests().size(), reused ? 3 : 2);
+    QCOMPARE(server.requests().last().body, QByteArray("once"));
+    nam.clearConnectionCache();
 }
 
 void TestScriptedHttpsServer::untrustedCaFailsHandshake() {
