@@ -46,23 +46,68 @@ void logAnswer(const IncomingRequest &request, int status) {
                        QString::number(status)));
 }
 
+QString failedOnPurpose(int status) {
+    return QStringLiteral("The development service failed this answer on purpose (status %1).")
+        .arg(status);
+}
+
+// What a chaos fault makes of the answer on the wire.
+QByteArray faulty(HttpReply reply, bool closing, Fault fault) {
+    switch (fault) {
+    case Fault::ServerError:
+        return HttpReply::error(503, failedOnPurpose(503)).serialize(closing);
+    case Fault::Malformed:
+        reply = HttpReply{200, "application/json; charset=utf-8", R"({"apps":[{"name":)", {}};
+        break;
+    case Fault::Nested: {
+        const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+        reply = HttpReply{200,
+                          "application/json; charset=utf-8",
+                          R"({"apps":[{"name":"a","slug":"a","status":{"code":)" + deep +
+                              R"(}}],"server":{"samples":[]}})",
+                          {}};
+        break;
+    }
+    case Fault::CutShort: {
+        QByteArray wire = reply.serialize(closing);
+        wire.chop(reply.body.size() / 2 + 1);
+        return wire;
+    }
+    default:
+        break;
+    }
+    return reply.serialize(closing);
+}
+
 } // namespace
 
-DevServer::DevServer(Routes &routes, FaultInjector &faults, std::chrono::milliseconds delay,
-                     QObject *parent)
-    : QAbstractHttpServer(parent), m_routes(routes), m_faults(faults), m_delay(delay) {}
+DevServer::DevServer(Routes &routes, FaultInjector &faults, Chaos &chaos,
+                     std::chrono::milliseconds delay, QObject *parent)
+    : QAbstractHttpServer(parent), m_routes(routes), m_faults(faults), m_chaos(chaos),
+      m_delay(delay) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const bool closing = request.value("Connection").toLower().contains("close");
     QPointer<QTcpSocket> guarded(socket);
     IncomingRequest incoming = incomingFrom(request);
-    if (m_delay.count() <= 0) {
-        answer(guarded, incoming, closing);
+    const Fault fault = m_chaos.draw();
+    if (m_chaos.enabled())
+        printLine(QStringLiteral("#%1 %2 %3: %4")
+                      .arg(QString::number(m_chaos.drawn()), QString::fromLatin1(incoming.method),
+                           QString::fromLatin1(incoming.path), Chaos::name(fault)));
+    if (fault == Fault::DropAfter) {
+        socket->disconnectFromHost();
         return true;
     }
-    QTimer::singleShot(m_delay, this, [this, guarded, incoming = std::move(incoming), closing] {
-        answer(guarded, incoming, closing);
-    });
+    const auto delay = fault == Fault::Slow ? m_chaos.slow() : m_delay;
+    if (delay.count() <= 0) {
+        answer(guarded, incoming, closing, fault);
+        return true;
+    }
+    QTimer::singleShot(delay, this,
+                       [this, guarded, incoming = std::move(incoming), closing, fault] {
+                           answer(guarded, incoming, closing, fault);
+                       });
     return true;
 }
 
@@ -73,21 +118,17 @@ void DevServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *so
 }
 
 void DevServer::answer(const QPointer<QTcpSocket> &socket, const IncomingRequest &request,
-                       bool closing) {
+                       bool closing, Fault fault) {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
         printLine(QStringLiteral("%1 %2: the client left before the answer")
                       .arg(QString::fromLatin1(request.method), QString::fromLatin1(request.path)));
         return;
     }
     const int failStatus = m_faults.draw();
-    const HttpReply reply =
-        failStatus
-            ? HttpReply::error(failStatus, QStringLiteral("The development service failed this "
-                                                          "answer on purpose (status %1).")
-                                               .arg(failStatus))
-            : m_routes.handle(request);
-    socket->write(reply.serialize(closing));
-    if (closing)
+    const HttpReply reply = failStatus ? HttpReply::error(failStatus, failedOnPurpose(failStatus))
+                                       : m_routes.handle(request);
+    socket->write(faulty(reply, closing, fault));
+    if (closing || fault == Fault::CutShort || fault == Fault::DropBefore)
         socket->disconnectFromHost();
     logAnswer(request, reply.status);
 }

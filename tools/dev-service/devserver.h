@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chaos.h"
 #include "incomingrequest.h"
 
 #include <QAbstractHttpServer>
@@ -18,7 +19,7 @@ class DevServer : public QAbstractHttpServer {
     Q_OBJECT
 
 public:
-    DevServer(Routes &routes, FaultInjector &faults, std::chrono::milliseconds delay,
+    DevServer(Routes &routes, FaultInjector &faults, Chaos &chaos, std::chrono::milliseconds delay,
               QObject *parent = nullptr);
 
 protected:
@@ -26,9 +27,11 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
-    void answer(const QPointer<QTcpSocket> &socket, const IncomingRequest &request, bool closing);
+    void answer(const QPointer<QTcpSocket> &socket, const IncomingRequest &request, bool closing,
+                Fault fault = Fault::None);
 
     Routes &m_routes;
     FaultInjector &m_faults;
+    Chaos &m_chaos;
     std::chrono::milliseconds m_delay;
 };

@@ -1,3 +1,4 @@
+#include "chaos.h"
 #include "console.h"
 #include "devserver.h"
 #include "faultinjector.h"
@@ -56,7 +57,9 @@ int main(int argc, char *argv[]) {
     Routes routes(options->password, codes, tokens, redeploys, outages, options->appCount);
     FaultInjector faults(options->failStatus, options->failFraction, options->seed);
 
-    DevServer server(routes, faults, std::chrono::milliseconds(options->delayMs));
+    Chaos chaos(options->chaosFraction, options->seed,
+                std::chrono::milliseconds(options->chaosSlowMs));
+    DevServer server(routes, faults, chaos, std::chrono::milliseconds(options->delayMs));
     server.sslSetup(ca->serverConfiguration());
     const quint16 port = server.listen(QHostAddress::LocalHost, options->port);
     if (port == 0) {
@@ -73,6 +76,10 @@ int main(int argc, char *argv[]) {
         printLine(QStringLiteral("Failing %1 % of answers with status %2 (seed %3)")
                       .arg(options->failFraction * 100)
                       .arg(options->failStatus)
+                      .arg(options->seed));
+    if (chaos.enabled())
+        printLine(QStringLiteral("Network faults on %1 % of requests (seed %2)")
+                      .arg(options->chaosFraction * 100)
                       .arg(options->seed));
     if (options->delayMs)
         printLine(QStringLiteral("Holding every answer back %1 ms").arg(options->delayMs));

@@ -50,6 +50,14 @@ std::optional<ServiceOptions> parseServiceOptions(const QStringList &arguments, 
         QStringLiteral("fail-fraction"),
         QStringLiteral("Fraction 0..1 of answers that fail (default 1 with --fail-status)."),
         QStringLiteral("F"));
+    const QCommandLineOption chaos(
+        QStringLiteral("chaos"),
+        QStringLiteral("Fraction 0..1 of requests that meet a network fault: dropped "
+                       "connections, cut-short bodies, 503, slow or malformed answers."),
+        QStringLiteral("F"), QStringLiteral("0"));
+    const QCommandLineOption chaosSlow(QStringLiteral("chaos-slow-ms"),
+                                       QStringLiteral("How long a slow fault holds its answer."),
+                                       QStringLiteral("N"), QStringLiteral("21000"));
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   QStringLiteral("Seed of the failure draws."), QStringLiteral("N"),
                                   QStringLiteral("1"));
@@ -65,8 +73,8 @@ std::optional<ServiceOptions> parseServiceOptions(const QStringList &arguments, 
                                      QStringLiteral("Print the CA certificate's path and exit."));
     const QCommandLineOption revokeTokens(QStringLiteral("revoke-tokens"),
                                           QStringLiteral("Forget every token at start."));
-    parser.addOptions({port, state, password, delay, failStatus, failFraction, seed, deploySeconds,
-                       printCa, revokeTokens, apps});
+    parser.addOptions({port, state, password, delay, failStatus, failFraction, chaos, chaosSlow,
+                       seed, deploySeconds, printCa, revokeTokens, apps});
     parser.process(arguments);
 
     ServiceOptions options;
@@ -105,6 +113,17 @@ std::optional<ServiceOptions> parseServiceOptions(const QStringList &arguments, 
         }
         options.appCount = int(*count);
     }
+
+    bool chaosOk = false;
+    options.chaosFraction = parser.value(chaos).toDouble(&chaosOk);
+    const auto chaosSlowValue = readInteger(parser.value(chaosSlow), 0, 600'000);
+    if (!chaosOk || !(options.chaosFraction >= 0 && options.chaosFraction <= 1) ||
+        !chaosSlowValue) {
+        error = QStringLiteral("--chaos takes a number from 0 to 1, --chaos-slow-ms a "
+                               "non-negative whole number in range.");
+        return std::nullopt;
+    }
+    options.chaosSlowMs = int(*chaosSlowValue);
 
     if (parser.isSet(failStatus) || parser.isSet(failFraction)) {
         const auto status = readInteger(parser.value(failStatus), 200, 599);

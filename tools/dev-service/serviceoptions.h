@@ -13,6 +13,8 @@ struct ServiceOptions {
     int delayMs = 0;
     int failStatus = 0; // 0: no injected failures
     double failFraction = 0;
+    double chaosFraction = 0; // share of requests that meet a network fault (Chaos)
+    int chaosSlowMs = 21000;
     quint32 seed = 1;
     int deploySeconds = 90;
     int appCount = -1; // -1: the demo apps once
