@@ -99,11 +99,17 @@ long residentKib() {
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
-// What the dashboard shows after one refresh.
-struct Shown {
-    int error = -1;    // index into the distinct error texts; -1: none
-    bool kept = false; // the last good overview is still there, whole
+// One refresh: the fault the service drew for its request, and what the dashboard showed after.
+struct Refresh {
+    qint8 fault = -1;    // index into faultNames; -1: the service never read the request
+    qint8 sightings = 0; // requests of this refresh the service read: 1 unless sent again
+    qint16 error = -1;   // index into the distinct error texts; -1: none
+    bool kept = false;   // the last good overview is still there, whole
 };
+
+// Chaos::name() of the development service, in its order.
+const QStringList faultNames = {"ok",  "drop-before", "drop-after", "cut-short",
+                                "5xx", "slow",        "malformed",  "nested"};
 
 } // namespace
 
