@@ -54,8 +54,9 @@ private:
 };
 
 void TestFreedesktopNotifier::initTestCase() {
-    if (!bus_.start())
-        QSKIP(qPrintable(bus_.errorString()));
+    // dbus-daemon is installed with the test dependencies: a bus that won't start is a failure,
+    // not a reason to skip every case.
+    QVERIFY2(bus_.start(), qPrintable(bus_.errorString()));
 }
 
 void TestFreedesktopNotifier::init() {
