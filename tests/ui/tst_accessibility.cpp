@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "qmlscene.h"
+
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
@@ -95,17 +97,7 @@ void AccessibilityTest::cleanup() {
 }
 
 QQuickItem *AccessibilityTest::create(const QByteArray &qml) {
-    QQmlComponent component(&m_engine);
-    component.setData("import QtQuick\nimport AppVerdan\n" + qml,
-                      QUrl(QStringLiteral("qrc:/test/Scene.qml")));
-    m_object.reset(component.create());
-    auto *item = qobject_cast<QQuickItem *>(m_object.get());
-    if (!item) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    item->setParentItem(m_window.contentItem());
-    return item;
+    return createScene(m_engine, m_window, m_object, "import QtQuick\nimport AppVerdan\n" + qml);
 }
 
 void AccessibilityTest::pressActsAsAClick_data() {

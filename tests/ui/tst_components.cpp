@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "qmlscene.h"
+
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
@@ -63,17 +65,8 @@ void ComponentsTest::cleanup() {
 }
 
 QQuickItem *ComponentsTest::create(const QByteArray &qml) {
-    QQmlComponent component(&m_engine);
-    component.setData("import QtQuick\nimport QtQuick.Layouts\nimport AppVerdan\n" + qml,
-                      QUrl(QStringLiteral("qrc:/test/Scene.qml")));
-    m_object.reset(component.create());
-    auto *item = qobject_cast<QQuickItem *>(m_object.get());
-    if (!item) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    item->setParentItem(m_window.contentItem());
-    return item;
+    return createScene(m_engine, m_window, m_object,
+                       "import QtQuick\nimport QtQuick.Layouts\nimport AppVerdan\n" + qml);
 }
 
 void ComponentsTest::click(QQuickItem *item) {
