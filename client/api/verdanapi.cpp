@@ -6,13 +6,13 @@
 #include "jsondocument.h"
 #include "oncebody.h"
 
-#include <QCoroNetworkReply>
-#include <QCoroSignal>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
+#include <coroutine>
 #include <stdexcept>
 #include <type_traits>
 
@@ -30,6 +30,58 @@ template <typename T> struct GuardState {
     std::exception_ptr error;
     bool finished = false;
     Completion completion;
+};
+
+// The waits below resume their coroutine straight from the signal, never through a queued
+// event: when the client goes away it aborts its replies, and every operation waiting on one
+// must then run to its end at once, not on an event loop that may never run again (its frame
+// would stay allocated for good).
+
+// Waits for the end of a reply, whichever way it ends.
+class ReplyFinished {
+public:
+    explicit ReplyFinished(QNetworkReply *reply) : reply_(reply) {}
+    bool await_ready() const noexcept { return reply_->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        QObject::connect(
+            reply_, &QNetworkReply::finished, reply_, [waiting] { waiting.resume(); },
+            Qt::SingleShotConnection);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QNetworkReply *reply_;
+};
+
+// Waits for a guarded operation to end, at most for the limit; true if it ended in time.
+class CompletionWithin {
+public:
+    CompletionWithin(Completion &completion, const bool &finished, std::chrono::milliseconds limit)
+        : completion_(&completion), finished_(&finished), limit_(limit) {}
+    bool await_ready() const noexcept { return *finished_; }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        // Made here, where the awaiter has its place in the frame; QCoro moves it before.
+        timer_ = std::make_unique<QTimer>();
+        timer_->setSingleShot(true);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this, waiting] {
+            QObject::disconnect(done_);
+            waiting.resume();
+        });
+        done_ = QObject::connect(completion_, &Completion::done, timer_.get(), [this, waiting] {
+            timer_->stop();
+            QObject::disconnect(done_);
+            waiting.resume();
+        });
+        timer_->start(limit_);
+    }
+    bool await_resume() const noexcept { return *finished_; }
+
+private:
+    Completion *completion_;
+    const bool *finished_;
+    std::chrono::milliseconds limit_;
+    std::unique_ptr<QTimer> timer_;
+    QMetaObject::Connection done_;
 };
 
 // Runs the operation to its end even when nobody waits for it any more.
@@ -108,7 +160,12 @@ VerdanApi::VerdanApi(std::unique_ptr<CredentialStore> storage, Options options, 
         tls_.addCaCertificates(extra);
 }
 
-VerdanApi::~VerdanApi() = default;
+VerdanApi::~VerdanApi() {
+    // Replies still running end here (as a broken connection), so that every operation waiting
+    // on one completes now rather than never.
+    for (QNetworkReply *reply : client_.findChildren<QNetworkReply *>())
+        reply->abort();
+}
 
 VerdanApi::Headers VerdanApi::headers(bool json) const {
     Headers result;
@@ -127,11 +184,8 @@ QCoro::Task<T> VerdanApi::guard(std::function<QCoro::Task<T>()> operation) {
         auto running = runToEnd<T>(std::move(operation), state);
         Q_UNUSED(running) // detached: it finishes on its own after a timeout
     }
-    if (!state->finished) {
-        auto signalled = co_await qCoro(&state->completion, &Completion::done, limit_);
-        if (!signalled)
-            throw VerdanException::connection();
-    }
+    if (!co_await CompletionWithin(state->completion, state->finished, limit_))
+        throw VerdanException::connection();
     if (state->error) {
         try {
             std::rethrow_exception(state->error);
@@ -173,7 +227,7 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
         QNetworkReply *raw = client_.sendCustomRequest(request, method, upload);
         upload->setParent(raw);
         std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
-        co_await qCoro(raw).waitForFinished();
+        co_await ReplyFinished(raw);
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttribute.isValid())
