@@ -3,6 +3,7 @@
 #include "blockingwait.h"
 #include "signinstate.h"
 
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -175,7 +176,10 @@ private slots:
         state->emailMeACode();
         delete state;
         QVERIFY(f.server.waitForRequests(1));
-        QTest::qWait(400); // the late completion must not touch the deleted state
+        // The late completion runs to its end, which releases its reply, without touching the
+        // deleted state (the sanitizer build fails on any touch).
+        QTRY_VERIFY(f.api->client().findChildren<QNetworkReply *>().isEmpty());
+        QCOMPARE(f.server.requests().first().path, QByteArray("/api/auth/email"));
     }
 };
 

@@ -517,7 +517,8 @@ private slots:
         };
         f.state->openWebsite();
         launcher = saved;
-        QCOMPARE(opened, QList<QUrl>{QUrl(f.server.baseUrl().toString() + "/")});
+        QCOMPARE(opened,
+                 QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(f.server.port()))});
     }
 };
 
