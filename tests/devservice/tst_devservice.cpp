@@ -158,7 +158,8 @@ void TestDevService::answers() {
     QFETCH(bool, challenge);
     QFETCH(QString, error);
 
-    static const QByteArray validToken =
+    // A token of this row's own: no row depends on what an earlier one left behind.
+    const QByteArray validToken =
         m_client->signIn(password, statePath(QStringLiteral("last-code.txt")));
     QVERIFY(!validToken.isEmpty());
     const QByteArray sentToken = token == Token::Valid     ? validToken
@@ -283,18 +284,26 @@ void TestDevService::signInAndOverview() {
     QVERIFY(missingCpu > 0 && missingCpu < 20);
     QVERIFY(highestCpu > 40);
 
-    // A redeployed app reports "deploying" (the service runs with --deploy-seconds 3), then up.
-    QCOMPARE(m_client->send("POST", "/api/redeploy/ferngrove-shop", password, token).status, 202);
-    const auto statusOf = [&] {
+    // A redeployed app reports "deploying" for as long as a redeploy lasts, then up. "deploying"
+    // is read from a second service whose redeploys last an hour, so no slow moment of the test
+    // can let it pass unseen; the way back up from this one, whose redeploys last 3 s.
+    const auto statusOf = [&](ServiceClient &client) {
         const QJsonObject app =
-            appWithSlug(m_client->send("GET", "/api/overview", password, token).json,
+            appWithSlug(client.send("GET", "/api/overview", password, token).json,
                         QStringLiteral("ferngrove-shop"));
         return app.value(QStringLiteral("status")).toObject();
     };
-    const QJsonObject deploying = statusOf();
+    ServiceProcess slow;
+    QVERIFY(slow.start({QStringLiteral("--state"), m_state.path(), QStringLiteral("--password"),
+                        password, QStringLiteral("--deploy-seconds"), QStringLiteral("3600")}));
+    ServiceClient slowClient(slow.url(), statePath(QStringLiteral("ca.pem")));
+    QCOMPARE(slowClient.send("POST", "/api/redeploy/ferngrove-shop", password, token).status, 202);
+    const QJsonObject deploying = statusOf(slowClient);
     QCOMPARE(deploying.value(QStringLiteral("up")), QJsonValue(false));
     QCOMPARE(deploying.value(QStringLiteral("code")), QJsonValue(QStringLiteral("deploying")));
-    QTRY_VERIFY_WITH_TIMEOUT(statusOf().value(QStringLiteral("up")).toBool(), 15000);
+
+    QCOMPARE(m_client->send("POST", "/api/redeploy/ferngrove-shop", password, token).status, 202);
+    QTRY_VERIFY_WITH_TIMEOUT(statusOf(*m_client).value(QStringLiteral("up")).toBool(), 15000);
 }
 
 void TestDevService::tokensOutliveRestartsUntilRevoked() {

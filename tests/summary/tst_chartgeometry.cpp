@@ -74,7 +74,8 @@ private slots:
         const chartgeometry::Curve curve = chartgeometry::curve({{0, 10}, {40, 30}});
         QCOMPARE(curve.segments.size(), 1);
         QCOMPARE(curve.segments[0].control1, QPointF(0, 10));
-        QCOMPARE(curve.segments[0].control2, QPointF(40, 30) - 0.075 * QPointF(40, 20));
+        // P1 - 0.15 * (P1 - P0) / 2
+        QCOMPARE(curve.segments[0].control2, QPointF(37, 28.5));
     }
 
     void areaClosesDownToTheBottom() {

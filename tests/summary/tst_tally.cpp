@@ -1,5 +1,4 @@
 // The summary tiles: what they count and how they flow.
-#include "appcardview.h"
 #include "appjson.h"
 #include "tally.h"
 
@@ -65,9 +64,9 @@ private slots:
                  1);
         QVERIFY(tiles[4].accentLabel);
         // The platform tiles wear the app card's platform icons.
-        QCOMPARE(tiles[1].icon, appcard::platformIcon("web"));
-        QCOMPARE(tiles[2].icon, appcard::platformIcon("mobile"));
-        QCOMPARE(tiles[3].icon, appcard::platformIcon("desktop"));
+        QCOMPARE(tiles[1].icon, QStringLiteral("language"));
+        QCOMPARE(tiles[2].icon, QStringLiteral("smartphone"));
+        QCOMPARE(tiles[3].icon, QStringLiteral("desktop_windows"));
     }
 
     void layout_data() {

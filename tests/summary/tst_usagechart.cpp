@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(mesh.vertices[0].alpha, 0.3f);  // the highest point
         QCOMPARE(mesh.vertices[1].y, 100.f);     // straight down to the bottom
         QCOMPARE(mesh.vertices[1].alpha, 0.02f);
-        QCOMPARE(mesh.vertices[2].alpha, float(0.3 + (0.02 - 0.3) * 0.5)); // halfway down
+        QCOMPARE(mesh.vertices[2].alpha, 0.16f); // halfway down
         // A curve that loops back does not step the strip back: no triangle is laid twice.
         const chartmesh::Mesh loop =
             chartmesh::areaMesh({{0, 50}, {30, 40}, {25, 45}, {40, 50}}, 40, 100, 0.3, 0.02);

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -9,6 +10,7 @@
 
 #include "qmlscene.h"
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
@@ -39,6 +41,9 @@ private:
     // Creates `qml` (after the imports) in the window; nullptr (and a warning) on errors.
     QQuickItem *create(const QByteArray &qml);
     void click(QQuickItem *item);
+    // Pixels of a grab that differ from the window's own colour.
+    int paintedPixels(const QImage &grab) const;
+    static int openedPopups(QObject *root);
 
     QQmlEngine m_engine;
     QQuickWindow m_window;
@@ -67,6 +72,25 @@ void ComponentsTest::cleanup() {
 QQuickItem *ComponentsTest::create(const QByteArray &qml) {
     return createScene(m_engine, m_window, m_object,
                        "import QtQuick\nimport QtQuick.Layouts\nimport AppVerdan\n" + qml);
+}
+
+int ComponentsTest::paintedPixels(const QImage &grab) const {
+    const QImage image = grab.convertToFormat(QImage::Format_RGB32);
+    const QRgb background = m_window.color().rgb();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        painted += int(std::count_if(line, line + image.width(),
+                                     [background](QRgb pixel) { return pixel != background; }));
+    }
+    return painted;
+}
+
+int ComponentsTest::openedPopups(QObject *root) {
+    int opened = 0;
+    for (QObject *object : root->findChildren<QObject *>())
+        opened += object->inherits("QQuickPopup") && object->property("opened").toBool();
+    return opened;
 }
 
 void ComponentsTest::click(QQuickItem *item) {
@@ -126,12 +150,15 @@ void ComponentsTest::createsWithoutWarnings() {
     QQuickItem *item = create(qml);
     QVERIFY(item);
     // Popups need the window, which the item has only now.
-    if (item->metaObject()->indexOfMethod("openPopups()") >= 0)
+    const bool opens = item->metaObject()->indexOfMethod("openPopups()") >= 0;
+    if (opens)
         QMetaObject::invokeMethod(item, "openPopups");
-    // Render, let transitions and animations run, render again.
-    QVERIFY(!m_window.grabWindow().isNull());
+    // Render, let transitions and animations run, render again: the component shows up each time.
+    QVERIFY(paintedPixels(m_window.grabWindow()) > 0);
+    if (opens)
+        QTRY_COMPARE(openedPopups(item), 1);
     QTest::qWait(200);
-    QVERIFY(!m_window.grabWindow().isNull());
+    QVERIFY(paintedPixels(m_window.grabWindow()) > 0);
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
 }
 

@@ -256,15 +256,17 @@ void IconFontTest::unknownNameHasNoGlyph() {
 void IconFontTest::iconDrawsGlyphCentredAtSize_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("size");
-    QTest::newRow("button icon") << "refresh" << 24;
-    QTest::newRow("chip icon") << "check" << 18;
-    QTest::newRow("compact chip icon") << "code" << 14;
-    QTest::newRow("unknown") << "no_such_icon" << 24;
+    QTest::addColumn<QString>("glyph"); // the font's codepoint for the name
+    QTest::newRow("button icon") << "refresh" << 24 << QString(QChar(0xe5d5));
+    QTest::newRow("chip icon") << "check" << 18 << QString(QChar(0xe5ca));
+    QTest::newRow("compact chip icon") << "code" << 14 << QString(QChar(0xe86f));
+    QTest::newRow("unknown") << "no_such_icon" << 24 << QString();
 }
 
 void IconFontTest::iconDrawsGlyphCentredAtSize() {
     QFETCH(QString, name);
     QFETCH(int, size);
+    QFETCH(QString, glyph);
 
     QQmlEngine engine;
     prepareEngine(engine);
@@ -282,7 +284,7 @@ void IconFontTest::iconDrawsGlyphCentredAtSize() {
     const QList<QQuickItem *> children = icon->childItems();
     QCOMPARE(children.size(), 1);
     QQuickItem *text = children.first();
-    QCOMPARE(text->property("text").toString(), m_icons.glyph(name));
+    QCOMPARE(text->property("text").toString(), glyph);
     if (name == QLatin1String("no_such_icon"))
         return;
     QCOMPARE(text->property("font").value<QFont>().family(), iconFontFamily());
