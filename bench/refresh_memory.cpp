@@ -15,10 +15,10 @@
 #include "../tests/support/scriptedhttpsserver.h"
 #include "applicationsettings.h"
 #include "dashboardstate.h"
+#include "syntheticoverview.h"
 #include "verdanapi.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlExtensionPlugin>
@@ -35,41 +35,28 @@ Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 namespace {
 
-constexpr qint64 minuteMs = 60'000;
-
-QByteArray overviewDocument(int apps, int round) {
-    QByteArray text = R"({"apps":[)";
-    for (int i = 0; i < apps; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        const QByteArray ms = QByteArray::number(40 + (i * 7 + round * 13) % 400);
-        text += (i ? "," : "") + R"({"name":"App )" + n + R"(","slug":"app-)" + n +
-                R"(","description":"Demo app number )" + n +
-                R"( with a description long enough to wrap on a narrow card.",)" +
-                R"("web":"React","mobile":"Flutter","stack":["TypeScript","Go","PostgreSQL"],)" +
-                R"("url":"https://app-)" + n + R"(.example.com","repo":"example/app-)" + n +
-                R"(","status":{"up":)" + (i % 9 ? "true" : "false") + R"(,"code":")" +
-                (i % 9 ? "200" : "503") + R"(","ms":)" + ms +
-                R"(},"coolify":[{"uuid":"u)" + n + R"(","name":"svc"}]})";
+// The synthetic overview with answer times that change at every round, as a live service's do.
+QByteArray overviewDocument(const nlohmann::json &base, int round) {
+    nlohmann::json document = base;
+    int i = 0;
+    for (nlohmann::json &app : document["apps"]) {
+        if (app.contains("status") && app["status"].contains("ms"))
+            app["status"]["ms"] = 40 + (i * 7 + round * 13) % 400;
+        ++i;
     }
-    // A day of per-minute samples ending now.
-    text += R"(],"server":{"cores":8,"totalGb":16,"samples":[)";
-    const qint64 now = QDateTime::currentMSecsSinceEpoch() / minuteMs * minuteMs;
-    for (int m = 1439; m >= 0; --m) {
-        const double ram = 40 + (m * 37 + round) % 200 / 10.0;
-        text += QByteArray::number(now - m * minuteMs).prepend(m == 1439 ? "[" : ",[") + ',' +
-                QByteArray::number(ram) + ',' + QByteArray::number((m * 53 + round) % 900 / 10.0) +
-                ',' + QByteArray::number(ram * 16 / 100) + ']';
-    }
-    text += R"(]},"redeployEnabled":true})";
-    return text;
+    nlohmann::json &samples = document["server"]["samples"];
+    if (!samples.empty())
+        samples.back()[1] = 40.0 + round % 20;
+    return QByteArray::fromStdString(document.dump());
 }
 
 // The service: prints its address and the CA's PEM, then answers until stdin closes.
 int serve(int apps) {
     ScriptedHttpsServer server;
+    const nlohmann::json base = syntheticOverview(apps);
     int round = 0;
-    server.setHandler([apps, &round](const RecordedRequest &) {
-        return ScriptedAnswer::json(200, overviewDocument(apps, round++));
+    server.setHandler([&base, &round](const RecordedRequest &) {
+        return ScriptedAnswer::json(200, overviewDocument(base, round++));
     });
     std::printf("%s\n%s", server.baseUrl().toString().toUtf8().constData(),
                 server.ca().caCertificatePem().constData());
@@ -104,7 +91,9 @@ int main(int argc, char *argv[]) {
                   {QStringLiteral("--serve"), QStringLiteral("--apps"), QString::number(apps)});
     if (!service.waitForReadyRead(20000))
         return 1;
-    QTest::qWaitFor([&] { return service.peek(1 << 20).contains("END CERTIFICATE"); }, 20000);
+    if (!QTest::qWaitFor([&] { return service.peek(1 << 20).contains("END CERTIFICATE"); },
+                         20000))
+        return 1;
     const QByteArray url = service.readLine().trimmed();
     const QList<QSslCertificate> ca = QSslCertificate::fromData(service.readAll(), QSsl::Pem);
 
