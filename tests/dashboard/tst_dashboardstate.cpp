@@ -6,6 +6,7 @@
 #include "platformservices.h"
 
 #include <QDateTime>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -204,7 +205,8 @@ private slots:
         QFETCH(QStringList, finalSlugs);
         QFETCH(bool, finalError);
         DashboardFixture f;
-        f.server.enqueue(slowSucceeds ? overview(oneApp(), 600ms) : failure(502, "Slow", 600ms));
+        // The first answer waits until the test lets it go.
+        f.server.enqueue(slowSucceeds ? overview(oneApp(), 1h) : failure(502, "Slow", 1h));
         f.state->open();
         QVERIFY(f.server.waitForRequests(1));
         f.server.enqueue(fastSucceeds ? overview(twoApps()) : failure(502, "Fast"));
@@ -213,6 +215,7 @@ private slots:
         QTRY_VERIFY(f.state->hasOverview() || f.state->hasError());
         QCOMPARE(f.state->hasError(), !fastSucceeds);
         // ...then the first one, which wins because it completes last.
+        f.server.answerDelayedNow();
         QTRY_VERIFY(f.server.requests().size() == 2 && f.state->hasError() == finalError &&
                     f.shownSlugs() == finalSlugs);
         QTest::qWait(100);
@@ -222,13 +225,14 @@ private slots:
 
     void timerTicksWithoutWaitingForRunningRefreshes() {
         DashboardFixture f;
-        f.server.setHandler([](const RecordedRequest &) { return overview(twoApps(), 3000ms); });
+        f.server.setHandler([](const RecordedRequest &) { return overview(twoApps(), 1h); });
         f.state->refreshTimer()->setInterval(40);
         f.state->open();
         // Several requests in flight at once: ticks are not skipped while one runs.
-        QVERIFY(f.server.waitForRequests(4, 2500));
+        QVERIFY(f.server.waitForRequests(4, 30000));
         QVERIFY(!f.state->hasOverview());
-        QTRY_VERIFY_WITH_TIMEOUT(f.state->hasOverview(), 5000);
+        f.server.answerDelayedNow();
+        QTRY_VERIFY_WITH_TIMEOUT(f.state->hasOverview(), 10000);
     }
 
     void closingCancelsTheTimerAndIgnoresLateAnswers() {
@@ -237,7 +241,7 @@ private slots:
             ScriptedAnswer answer = request.path.startsWith("/api/redeploy/")
                                         ? ScriptedAnswer{.status = 202, .body = "{}"}
                                         : refusal(false);
-            answer.delay = 300ms;
+            answer.delay = 1h; // answered once the dashboard has gone
             return answer;
         });
         f.server.enqueue(overview(twoApps()));
@@ -247,11 +251,17 @@ private slots:
         f.state->startRedeploy("ledger", "Ledger");
         f.state->refresh(); // refused after the dashboard has gone
         f.state->pullRefresh();
-        QVERIFY(f.server.waitForRequests(4));
+        QVERIFY(f.server.waitForRequests(4, 30000));
         f.state.reset();
+        // Everything sent so far: the first overview and the replies still running.
+        int requests = 1;
+        for (const QNetworkReply *reply : f.api->client().findChildren<QNetworkReply *>())
+            requests += reply->isRunning();
+        QVERIFY(f.server.waitForRequests(requests, 30000));
+        QSignalSpy finished(&f.api->client(), &QNetworkAccessManager::finished);
+        f.server.answerDelayedNow();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), requests - 1, 10000);
         QTest::qWait(200);
-        const auto requests = f.server.requests().size();
-        QTest::qWait(400);
         // No more ticks; the late refusals sign nothing out; the message outlives the screen.
         QCOMPARE(f.server.requests().size(), requests);
         QCOMPARE(f.api->token(), std::optional<QString>(QStringLiteral("tok")));
@@ -262,15 +272,16 @@ private slots:
         DashboardFixture f;
         f.openWith(overview(twoApps()));
         QSignalSpy pulling(f.state.get(), &DashboardState::pullRefreshingChanged);
-        f.server.enqueue(overview(twoApps(), 300ms));
+        f.server.enqueue(overview(twoApps(), 1h));
         f.server.enqueue(overview(twoApps()));
+        QSignalSpy finished(&f.api->client(), &QNetworkAccessManager::finished);
         f.state->pullRefresh();
         QVERIFY(f.state->pullRefreshing());
         QVERIFY(f.server.waitForRequests(2));
         f.state->refresh(); // completes first; the pull still runs
-        QVERIFY(f.server.waitForRequests(3));
-        QTest::qWait(100);
+        QTRY_COMPARE(finished.count(), 1);
         QVERIFY(f.state->pullRefreshing());
+        f.server.answerDelayedNow();
         QTRY_VERIFY(!f.state->pullRefreshing());
         QCOMPARE(pulling.count(), 2);
     }
@@ -360,9 +371,9 @@ private slots:
 
         // Stays marked through refreshes, and cannot be started again.
         f.server.enqueue(overview(twoApps()));
+        QSignalSpy finished(&f.api->client(), &QNetworkAccessManager::finished);
         f.state->refresh();
-        QVERIFY(f.server.waitForRequests(3));
-        QTest::qWait(100);
+        QTRY_COMPARE(finished.count(), 1);
         QVERIFY(f.state->redeploying().contains("tidewater"));
         QCOMPARE(f.state->apps()
                      ->data(f.state->apps()->index(1), AppListModel::RedeployingRole)

@@ -571,6 +571,7 @@ private slots:
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at, 16);
         QVERIFY(fixture->server.waitForRequests(2));
         QVERIFY(dashboardState()->property("pullRefreshing").toBool());
+        fixture->server.answerDelayedNow();
         QTRY_VERIFY(!dashboardState()->property("pullRefreshing").toBool());
     }
 
@@ -578,7 +579,7 @@ private slots:
         fixture->server.enqueue(overview());
         QVERIFY(create());
         QTRY_COMPARE(shownWithText("Ledger").size(), 1);
-        fixture->server.enqueue(overview(apps(), 400ms));
+        fixture->server.enqueue(overview(apps(), 1h)); // answered when the test says
 
         // Two fingers moving down: scroll phases with pixel deltas, as touchpads send them.
         const QPointF at(window->width() / 2, 300);
@@ -595,6 +596,7 @@ private slots:
         scroll(Qt::ScrollEnd, 0);
         QVERIFY(fixture->server.waitForRequests(2));
         QVERIFY(dashboardState()->property("pullRefreshing").toBool());
+        fixture->server.answerDelayedNow();
         QTRY_VERIFY(!dashboardState()->property("pullRefreshing").toBool());
     }
 

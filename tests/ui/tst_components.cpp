@@ -153,8 +153,9 @@ void ComponentsTest::createsWithoutWarnings() {
     const bool opens = item->metaObject()->indexOfMethod("openPopups()") >= 0;
     if (opens)
         QMetaObject::invokeMethod(item, "openPopups");
-    // Render, let transitions and animations run, render again: the component shows up each time.
-    QVERIFY(paintedPixels(m_window.grabWindow()) > 0);
+    // The component shows up once its enter transition has begun, and stays once animations
+    // have run on.
+    QTRY_VERIFY(paintedPixels(m_window.grabWindow()) > 0);
     if (opens)
         QTRY_COMPARE(openedPopups(item), 1);
     QTest::qWait(200);
