@@ -300,5 +300,114 @@ class A11yTest(unittest.TestCase):
         self.assertFalse(client.find("alert", notice))
 
 
+# The dashboard with the development service's apps: (role, name). Larkspur Notes is the first
+# app; Quillmark has a download page but no website.
+DASHBOARD = [
+    ("push button", "Refresh"),
+    ("push button", "Menu"),
+    ("text", "Search apps"),
+    ("push button", "All"),
+    ("push button", "Web"),
+    ("heading", "App Verdan"),
+    ("panel", "Summary"),
+    ("label", "Server RAM usage"),
+    ("label", "Server CPU usage"),
+    ("combo box", "Window"),
+    ("panel", "Larkspur Notes"),
+    ("heading", "Larkspur Notes"),
+    ("label", "Markdown notes that sync between devices."),
+    ("label", "Qt 6"),
+    ("push button", "Redeploy Larkspur Notes"),
+    ("push button", "More options for Larkspur Notes"),
+    ("push button", "Download page"),
+]
+
+
+class DashboardTest(unittest.TestCase):
+    def setUp(self):
+        self.service = Service()
+        self.addCleanup(self.service.stop)
+
+    def client(self, width=1100):
+        client = Client(self.service, "--stored", "password=" + PASSWORD,
+                        "--stored", "token=" + self.service.token(), width=width)
+        self.addCleanup(client.stop)
+        client.wait_for("panel", "Larkspur Notes")
+        return client
+
+    def test_dashboard_names_and_roles(self):
+        client = self.client()
+        nodes = client.nodes()
+        names = {(node.role, node.name) for node in nodes}
+        for expected in DASHBOARD:
+            self.assertIn(expected, names)
+        # Each tile reads its label and count.
+        self.assertTrue([n for n in names if n[0] == "push button"
+                         and re.fullmatch(r"Apps \d+", n[1])], names)
+        # The charts say what a sighted person reads: current value and amount in use.
+        labels = [node.name for node in nodes if node.role == "label"]
+        self.assertTrue([n for n in labels if re.fullmatch(r"\d+%|\u2013", n)], labels)
+        self.assertTrue([n for n in labels if n.startswith("Used ") and " GB / " in n], labels)
+        assert_only_what_is_shown(self, client)
+        self.assertFalse([n for n in nodes if n.name.endswith(" ")])
+        # Quillmark has no website: only its download page is offered.
+        quillmark = client.find("panel", "Quillmark")[0].accessible
+        inside = [quillmark.getChildAtIndex(i).name for i in range(quillmark.childCount)]
+        self.assertFalse([n for n in inside if n.startswith("Open website")], inside)
+
+    def test_every_kind_of_control_works_through_its_action(self):
+        client = self.client()
+        # A tile filters the list, and the chip of its filter is then the selected one.
+        web_tile = [n for n in client.nodes() if n.role == "push button"
+                    and n.name.startswith("Web ")][0]
+        client.press("push button", web_tile.name)
+        wait_until(lambda: client.wait_for("push button", "Web").states.contains(
+            pyatspi.STATE_CHECKED), "the Web chip selected")
+        client.wait_gone("panel", "Quillmark")
+        # A chip.
+        client.press("push button", "All")
+        client.wait_for("panel", "Quillmark")
+        # A drop-down and one of its entries.
+        client.press("combo box", "Window")
+        client.press("list item", "1 h")
+        wait_until(lambda: client.wait_for("combo box", "Window").accessible.description
+                   == "1 h", "the one-hour window")
+        # The card's redeploy, the dialog's buttons.
+        client.press("push button", "Redeploy Larkspur Notes")
+        client.wait_for("label", "It rebuilds from GitHub and takes 2-5 minutes.")
+        client.press("push button", "Cancel")
+        client.wait_gone("push button", "Cancel")
+        client.press("push button", "Redeploy Larkspur Notes")
+        client.wait_for("push button", "Cancel")
+        client.press("push button", "Redeploy")
+        wait_until(lambda: "POST /api/redeploy/larkspur-notes" in self.service.log(),
+                   "the redeploy request")
+        client.wait_for("alert", "Larkspur Notes is redeploying.")
+        # The menu and its entries.
+        client.press("push button", "Menu")
+        client.press("menu item", "Sign out")
+        client.wait_for("push button", "Sign in")
+
+    def test_window_selector_segments_in_a_narrow_window(self):
+        client = self.client(width=500)
+        client.press("radio button", "6h")
+        wait_until(lambda: client.wait_for("radio button", "6h").states.contains(
+            pyatspi.STATE_CHECKED), "the six-hour window")
+        self.assertFalse(client.wait_for("radio button", "24h").states.contains(
+            pyatspi.STATE_CHECKED))
+
+    def test_try_again_after_a_failed_first_load(self):
+        failing = Service("--fail-status", "503")
+        self.addCleanup(failing.stop)
+        client = Client(failing, "--stored", "password=" + PASSWORD, "--stored", "token=t")
+        self.addCleanup(client.stop)
+        client.wait_for("push button", "Try again")
+        requests = failing.log().count("GET /api/overview")
+        client.press("push button", "Try again")
+        wait_until(lambda: failing.log().count("GET /api/overview") > requests,
+                   "another overview request")
+        assert_only_what_is_shown(self, client, [n for n in NEVER_SHOWN if n[1] != "Try again"])
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
