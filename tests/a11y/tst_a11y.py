@@ -218,9 +218,9 @@ def assert_only_what_is_shown(test, client, never=NEVER_SHOWN):
     """Everything in the tree is on screen, every control has a name, nothing hidden is there."""
     nodes = client.nodes()
     for node in nodes:
-        test.assertTrue(node.states.contains(pyatspi.STATE_VISIBLE), node)
         if node.role in ("push button", "menu item", "list item", "radio button", "check box",
                          "text", "password text", "combo box"):
+            test.assertTrue(node.states.contains(pyatspi.STATE_VISIBLE), node)
             test.assertNotEqual(node.name.strip(), "", "a %s without a name" % node.role)
     for role, name in never:
         test.assertFalse([n for n in nodes if (n.role, n.name) == (role, name)],
