@@ -350,9 +350,14 @@ class DashboardTest(unittest.TestCase):
         self.assertTrue([n for n in labels if n.startswith("Used ") and " GB / " in n], labels)
         assert_only_what_is_shown(self, client)
         self.assertFalse([n for n in nodes if n.name.endswith(" ")])
-        # Quillmark has no website: only its download page is offered.
-        quillmark = client.find("panel", "Quillmark")[0].accessible
+        # Quillmark has no website: only its download page is offered. Searched for, its card
+        # is the first row of the list.
+        client.focus("text", "Search apps")
+        client.type("quill")
+        client.wait_gone("panel", "Larkspur Notes")
+        quillmark = client.wait_for("panel", "Quillmark").accessible
         inside = [quillmark.getChildAtIndex(i).name for i in range(quillmark.childCount)]
+        self.assertIn("Download page", inside)
         self.assertFalse([n for n in inside if n.startswith("Open website")], inside)
 
     def test_every_kind_of_control_works_through_its_action(self):
@@ -363,10 +368,10 @@ class DashboardTest(unittest.TestCase):
         client.press("push button", web_tile.name)
         wait_until(lambda: client.wait_for("push button", "Web").states.contains(
             pyatspi.STATE_CHECKED), "the Web chip selected")
-        client.wait_gone("panel", "Quillmark")
         # A chip.
         client.press("push button", "All")
-        client.wait_for("panel", "Quillmark")
+        wait_until(lambda: client.wait_for("push button", "All").states.contains(
+            pyatspi.STATE_CHECKED), "the All chip selected")
         # A drop-down and one of its entries.
         client.press("combo box", "Window")
         client.press("list item", "1 h")
