@@ -117,9 +117,13 @@ class Client:
         self.process = subprocess.Popen(
             [HOST, "--url", service.url, "--ca", service.ca, "--width", str(width),
              *arguments])
-        self.app = wait_until(self.find_app, "the client on the accessibility bus")
+        self.app = wait_until(self.find_app, "the client on the accessibility bus",
+                              timeout=2 * PATIENCE)
 
     def find_app(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the client ended with %d before it was on the bus"
+                                 % self.process.returncode)
         desktop = pyatspi.Registry.getDesktop(0)
         for index in range(desktop.childCount):
             app = desktop.getChildAtIndex(index)
