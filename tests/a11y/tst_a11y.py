@@ -218,13 +218,28 @@ NEVER_SHOWN = [
 ]
 
 
+def extents(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.x + box.width, box.y + box.height)
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
 def assert_only_what_is_shown(test, client, never=NEVER_SHOWN):
     """Everything in the tree is on screen, every control has a name, nothing hidden is there."""
     nodes = client.nodes()
+    frames = [node for node in nodes if node.role == "frame"]
+    test.assertTrue(frames)
+    window = extents(frames[0].accessible)
     for node in nodes:
         if node.role in ("push button", "menu item", "list item", "radio button", "check box",
                          "text", "password text", "combo box"):
-            test.assertTrue(node.states.contains(pyatspi.STATE_VISIBLE), node)
+            # A row the list has made ahead of scrolling lies outside the window, and Qt
+            # calls it not visible; everything inside the window must be visible.
+            if not node.states.contains(pyatspi.STATE_VISIBLE):
+                test.assertFalse(overlaps(extents(node.accessible), window), node)
             test.assertNotEqual(node.name.strip(), "", "a %s without a name" % node.role)
     for role, name in never:
         test.assertFalse([n for n in nodes if (n.role, n.name) == (role, name)],
