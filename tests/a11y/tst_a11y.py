@@ -18,6 +18,7 @@ import unittest
 import urllib.request
 
 import pyatspi
+from gi.repository import GLib
 
 HOST = os.environ["VERDAN_A11Y_HOST"]
 DEV_SERVICE = os.environ["VERDAN_DEV_SERVICE"]
@@ -280,9 +281,30 @@ class A11yTest(unittest.TestCase):
         self.assertOnlyWhatIsShown(client)
 
     def test_password_field_exposes_only_the_mask(self):
+        # What a screen reader hears while it is typed: text-changed events carry the inserted
+        # text, caret moves tell that the typing reached the field.
+        events = []
+
+        def record(event):
+            events.append((event.type, str(event.any_data)))
+
+        kinds = ("object:text-changed", "object:text-caret-moved")
+        pyatspi.Registry.registerEventListener(record, *kinds)
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, record, *kinds)
+        context = GLib.MainContext.default()
+
+        def caret_moves():
+            while context.iteration(False):
+                pass
+            return len([e for e in events if e[0] == "object:text-caret-moved"])
+
         client = self.client()
         client.focus("password text", "App Verdan password")
+        before = caret_moves()
         client.type("s3cret pass")
+        wait_until(lambda: caret_moves() >= before + 11, "the typing told through events")
+        told = [text for kind, text in events if kind.startswith("object:text-changed")]
+        self.assertFalse([t for t in told if t.strip("\u2022")], told)
         text = wait_until(lambda: client.text_of("password text", "App Verdan password"),
                           "text in the password field")
         wait_until(lambda: len(client.text_of("password text", "App Verdan password")) == 11,
