@@ -19,7 +19,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
+#include <malloc.h>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -99,6 +102,12 @@ long residentKib() {
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+// Heap in use by malloc, in KiB: grows with a leak, while resident memory may also grow as the
+// allocator's arenas settle.
+long heapInUseKib() {
+    return long(mallinfo2().uordblks / 1024);
+}
+
 // One refresh: the fault the service drew for its request, and what the dashboard showed after.
 struct Refresh {
     qint8 fault = -1;    // index into faultNames; -1: the service never read the request
@@ -168,6 +177,15 @@ int main(int argc, char *argv[]) {
     QStringList errors;
     int goodApps = -1;
     long rssAt1000 = -1;
+    // At each checkpoint: resident memory, heap in use, and resident memory once the allocator
+    // has handed its free pages back (which the next refreshes may take again).
+    struct Checkpoint {
+        int refreshes;
+        long rss;
+        long heap;
+        long trimmed;
+    };
+    std::vector<Checkpoint> checkpoints;
     QEventLoop loop;
     QObject::connect(&dashboard, &DashboardState::pullRefreshingChanged, &loop, [&] {
         if (!dashboard.pullRefreshing())
@@ -199,6 +217,12 @@ int main(int argc, char *argv[]) {
         runs.push_back(run);
         if (i == 1000)
             rssAt1000 = residentKib();
+        if (i % std::max(1, refreshes / 10) == 0 || i == 1000) {
+            Checkpoint c{i, residentKib(), heapInUseKib(), 0};
+            malloc_trim(0);
+            c.trimmed = residentKib();
+            checkpoints.push_back(c);
+        }
     }
     const long rssAtEnd = residentKib();
     const double seconds =
@@ -243,6 +267,9 @@ int main(int argc, char *argv[]) {
             std::printf("  %-26s %5d x  %s\n", qPrintable(fault.key()), state.value(),
                         qPrintable(state.key()));
     }
+    std::printf("memory after N refreshes, KiB: resident, heap in use, resident after trim\n");
+    for (const Checkpoint &c : checkpoints)
+        std::printf("  %6d  %7ld  %6ld  %7ld\n", c.refreshes, c.rss, c.heap, c.trimmed);
     std::printf("RSS: %ld KiB at 1,000, %ld KiB at %d refreshes: %+.2f %%\n", rssAt1000, rssAtEnd,
                 refreshes, 100.0 * double(rssAtEnd - rssAt1000) / double(rssAt1000));
     return 0;
