@@ -1,7 +1,8 @@
 // The real dashboard in a real window, fed an overview of N apps with a day of samples. Prints
 // one line of figures for that N: the process's PSS once the list shows, the time from the
 // overview applied to the first frame with cards, the time from a search keystroke to the next
-// frame swapped (median and p90), and frame times while the list scrolls by mouse wheel.
+// frame swapped (median and p90), frame times while the list scrolls by mouse wheel, and the
+// work of a frame that redraws the window with nothing changed.
 // One count per process, so that memory is that count's alone; bench/dashboard_scale.sh runs
 // the counts and a bare Qt Quick Controls window side by side.
 //
@@ -151,6 +152,20 @@ void settle(const FrameClock &frames) {
     frames.waitPast(frames.frames());
 }
 
+// The work of a frame that redraws everything on screen with nothing changed: the floor under
+// every animation and scroll frame.
+double redrawMedian(QQuickWindow *window, const FrameClock &frames) {
+    std::vector<double> work;
+    for (int i = 0; i < 40; ++i) {
+        const int seen = frames.frames();
+        window->update();
+        if (!frames.waitPast(seen))
+            break;
+        work.push_back(ms(frames.lastWork()));
+    }
+    return percentile(work, 0.5);
+}
+
 int runBare(QQmlApplicationEngine &engine) {
     engine.loadData(bareScene);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
@@ -160,7 +175,8 @@ int runBare(QQmlApplicationEngine &engine) {
     if (!frames.waitPast(0))
         return 1;
     settle(frames);
-    std::printf("bare pss_mib=%.1f\n", pssMebibytes());
+    const double pss = pssMebibytes();
+    std::printf("bare pss_mib=%.1f redraw_ms=%.2f\n", pss, redrawMedian(window, frames));
     return 0;
 }
 
@@ -191,6 +207,7 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
         return 1;
     settle(frames);
     const double pss = pssMebibytes();
+    const double redraw = redrawMedian(window, frames);
 
     // Search keystrokes, each to the next frame swapped.
     auto *search = dashboard->property("searchField").value<QQuickItem *>();
@@ -232,10 +249,10 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
         }
         settle(frames);
     }
-    std::printf("apps=%d pss_mib=%.1f first_cards_ms=%.1f key_median_ms=%.2f key_p90_ms=%.2f "
+    std::printf("apps=%d pss_mib=%.1f first_cards_ms=%.1f redraw_ms=%.2f key_median_ms=%.2f key_p90_ms=%.2f "
                 "scroll_frame_median_ms=%.2f scroll_frame_p90_ms=%.2f scroll_work_median_ms=%.2f "
                 "keystrokes=%zu scroll_frames=%zu\n",
-                appCount, pss, ms(firstCards - applied), percentile(keystrokes, 0.5),
+                appCount, pss, ms(firstCards - applied), redraw, percentile(keystrokes, 0.5),
                 percentile(keystrokes, 0.9), percentile(intervals, 0.5), percentile(intervals, 0.9),
                 percentile(work, 0.5), keystrokes.size(), intervals.size());
     return 0;

@@ -165,6 +165,9 @@ SurfaceCard {
                 readonly property real overflow: 24
 
                 objectName: "chart"
+                // A day of samples is thousands of thin triangles: drawn once into a texture
+                // when the line changes, so that scrolling and other frames only place it.
+                layer.enabled: true
                 x: -overflow
                 y: -overflow
                 width: parent.width + 2 * overflow

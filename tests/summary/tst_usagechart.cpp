@@ -28,6 +28,26 @@ bool isLine(QColor c) {
            qAbs(c.blue() - green.blue()) < 40;
 }
 
+// Counts the frames that build the chart's nodes afresh.
+class CountingChart : public UsageChart {
+public:
+    using UsageChart::UsageChart;
+    int builds = 0;
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override {
+        ++builds;
+        return UsageChart::updatePaintNode(node, data);
+    }
+};
+
+// Renders one more frame of `window`.
+bool nextFrame(QQuickWindow &window) {
+    QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    return swapped.wait(5000);
+}
+
 } // namespace
 
 class UsageChartTest : public QObject {
@@ -158,6 +178,45 @@ private slots:
         chart.setCard(cardWith(before));
         QVERIFY(!chart.animating());
         QCOMPARE(chart.shownLine(), before);
+    }
+
+    void slideTooSmallToSeeIsNotDrawnAgain_data() {
+        QTest::addColumn<double>("slide"); // in chart space; the plot is 200 px wide
+        QTest::addColumn<QString>("currentText");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("a keystroke's slide") << 0.01 << "" << false;
+        QTest::newRow("a keystroke's slide, new text") << 0.01 << "10%" << true;
+        QTest::newRow("half a pixel") << 0.25 << "" << true;
+        QTest::newRow("a pixel") << 0.5 << "" << true;
+    }
+    void slideTooSmallToSeeIsNotDrawnAgain() {
+        QFETCH(double, slide);
+        QFETCH(QString, currentText);
+        QFETCH(bool, drawn);
+        QQuickWindow window;
+        window.resize(240, 140);
+        CountingChart chart(window.contentItem());
+        chart.setSize(QSizeF(240, 140));
+        chart.setInset(20);
+        chart.setCompact(true);
+        chart.setCard(cardWith({{0, 50}, {50, 40}, {100, 50}}));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(chart.builds > 0);
+        QVERIFY(nextFrame(window));
+        const int before = chart.builds;
+        // Slid a little further on several rebuilds: what is compared is the line on screen.
+        for (int step = 1; step <= 3; ++step) {
+            ChartCardInfo slid = cardWith({{-slide * step, 50}, {50 - slide * step, 40},
+                                           {100 - slide * step, 50}});
+            slid.currentText = currentText;
+            chart.setCard(slid);
+            QVERIFY(nextFrame(window));
+        }
+        QTRY_VERIFY(!chart.animating());
+        QVERIFY(nextFrame(window));
+        QCOMPARE(chart.builds > before, drawn);
+        QCOMPARE(chart.card().line.first().x(), -slide * 3);
     }
 
     void sameOrSlidLineDoesNotMove() {

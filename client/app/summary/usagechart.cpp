@@ -58,17 +58,13 @@ void UsageChart::setCard(const ChartCardInfo &card) {
         return;
     const bool lineChanged = card_.line != card.line;
     // The window slides with the clock at every rebuild (a keystroke in the search field
-    // included); a slide of a few thousandths of the width is shown at once, not moved to.
-    const bool visibleChange = [&] {
-        if (card_.line.size() != card.line.size())
-            return true;
-        for (qsizetype i = 0; i < card.line.size(); ++i) {
-            const QPointF d = card.line[i] - card_.line[i];
-            if (std::abs(d.x()) > 0.005 || std::abs(d.y()) > 0.005)
-                return true;
-        }
-        return false;
-    }();
+    // included); a slide too small to see is shown at once, not moved to.
+    const bool visibleChange = !looksTheSame(card_.line, card.line);
+    // Only the line moved, and it lies within a fraction of a pixel of the drawn one: the
+    // picture stays as it is, and nothing is drawn again.
+    ChartCardInfo rest = card;
+    rest.line = card_.line;
+    const bool unseen = rest == card_ && !animating() && looksTheSame(drawn_, card.line);
     // A change starts from wherever the line is now, even halfway through another change.
     QList<QPointF> shown = shownLine();
     card_ = card;
@@ -84,7 +80,29 @@ void UsageChart::setCard(const ChartCardInfo &card) {
         change_.stop();
     }
     emit cardChanged();
+    if (!unseen)
+        redraw();
+}
+
+void UsageChart::redraw() {
+    drawn_ = card_.line;
     update();
+}
+
+bool UsageChart::looksTheSame(const QList<QPointF> &a, const QList<QPointF> &b) const {
+    if (a.size() != b.size())
+        return false;
+    // A quarter of a pixel once laid out; before that, a few thousandths of the axes.
+    const QRectF plot = plotArea();
+    const double toX = plot.isEmpty() ? 1.0 : plot.width() / 100;
+    const double toY = plot.isEmpty() ? 1.0 : plot.height() / 100;
+    const double limit = plot.isEmpty() ? 0.005 : 0.25;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QPointF d = b[i] - a[i];
+        if (std::abs(d.x()) * toX > limit || std::abs(d.y()) * toY > limit)
+            return false;
+    }
+    return true;
 }
 
 bool UsageChart::animating() const {
@@ -109,7 +127,7 @@ void UsageChart::setCompact(bool compact) {
         return;
     compact_ = compact;
     emit compactChanged();
-    update();
+    redraw();
 }
 
 void UsageChart::setInset(qreal inset) {
@@ -117,13 +135,13 @@ void UsageChart::setInset(qreal inset) {
         return;
     inset_ = inset;
     emit insetChanged();
-    update();
+    redraw();
 }
 
 void UsageChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        update();
+        redraw();
 }
 
 QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {

@@ -54,11 +54,16 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // Draws the current line on the next frame.
+    void redraw();
+    // Whether two lines in chart space look the same on screen.
+    bool looksTheSame(const QList<QPointF> &a, const QList<QPointF> &b) const;
     // Without a GPU (the software scene graph) the chart is painted instead.
     QSGNode *updateSoftwareNode(ChartPainterNode *node);
 
     ChartCardInfo card_;
-    QList<QPointF> from_; // the line the change started from
+    QList<QPointF> from_;  // the line the change started from
+    QList<QPointF> drawn_; // the line last handed to the scene graph
     QVariantAnimation change_;
     bool compact_ = false;
     qreal inset_ = 0;
