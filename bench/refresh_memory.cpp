@@ -27,7 +27,6 @@
 #include <QSslCertificate>
 #include <QTest>
 
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -64,11 +63,6 @@ int serve(int apps) {
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
     return qApp->exec();
-}
-
-// Heap in use by malloc, in KiB.
-double heapInUseKibibytes() {
-    return double(mallinfo2().uordblks) / 1024.0;
 }
 
 } // namespace

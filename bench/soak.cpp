@@ -6,6 +6,7 @@
 #include "blockingwait.h"
 #include "dashboardstate.h"
 #include "memorycredentialstore.h"
+#include "startup_common.h"
 #include "verdanapi.h"
 
 #include <QDeadlineTimer>
@@ -21,7 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <malloc.h>
+#include <malloc.h> // malloc_trim
 
 #include <cstdio>
 #include <unistd.h>
@@ -94,18 +95,13 @@ private:
     qint64 read_ = 0;
 };
 
+// Resident memory and heap in use in KiB, as the figures print them.
 long residentKib() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+    return long(residentMebibytes() * 1024);
 }
 
-// Heap in use by malloc, in KiB: grows with a leak, while resident memory may also grow as the
-// allocator's arenas settle.
 long heapInUseKib() {
-    return long(mallinfo2().uordblks / 1024);
+    return long(heapInUseKibibytes());
 }
 
 // One refresh: the fault the service drew for its request, and what the dashboard showed after.

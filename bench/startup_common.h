@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <unistd.h>
 
 // Milliseconds since this process started, from the kernel's start time of the process.
@@ -31,6 +32,12 @@ inline double residentMebibytes() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+// Heap in use by malloc in KiB: grows with a leak, where resident memory also grows as the
+// allocator settles.
+inline double heapInUseKibibytes() {
+    return double(mallinfo2().uordblks) / 1024.0;
 }
 
 // Proportional memory of this process in MiB: the sum of its Pss lines.
