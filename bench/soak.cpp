@@ -173,6 +173,7 @@ int main(int argc, char *argv[]) {
     QStringList errors;
     int goodApps = -1;
     long rssAt1000 = -1;
+    long rssAtEnd = -1;
     // At each checkpoint: resident memory, heap in use, and resident memory once the allocator
     // has handed its free pages back (which the next refreshes may take again).
     struct Checkpoint {
@@ -211,8 +212,11 @@ int main(int argc, char *argv[]) {
         }
         run.kept = dashboard.hasOverview() && dashboard.appCount() == goodApps;
         runs.push_back(run);
+        // Both read before any trim below, so that they compare alike.
         if (i == 1000)
             rssAt1000 = residentKib();
+        if (i == refreshes)
+            rssAtEnd = residentKib();
         if (i % std::max(1, refreshes / 10) == 0 || i == 1000) {
             Checkpoint c{i, residentKib(), heapInUseKib(), 0};
             malloc_trim(0);
@@ -220,7 +224,6 @@ int main(int argc, char *argv[]) {
             checkpoints.push_back(c);
         }
     }
-    const long rssAtEnd = residentKib();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const bool serviceAlive = service.running();

@@ -167,6 +167,18 @@ VerdanApi::~VerdanApi() {
         reply->abort();
 }
 
+// Each TLS connection leaves its session in the context that Qt shares among the connections
+// to one host, where it stays for hours; the context lives as long as Qt keeps a connection to
+// the host. After a connection failed, and with no other request running, everything that
+// context holds is let go with the connections, and the next request starts afresh.
+void VerdanApi::dropConnectionsWhenIdle(const QNetworkReply *failed) {
+    for (const QNetworkReply *reply : client_.findChildren<QNetworkReply *>()) {
+        if (reply != failed && reply->isRunning())
+            return;
+    }
+    client_.clearConnectionCache();
+}
+
 VerdanApi::Headers VerdanApi::headers(bool json) const {
     Headers result;
     result.emplace_back("Authorization", "Basic " + (username_ + u':' + password_).toUtf8().toBase64());
@@ -230,10 +242,11 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
         co_await ReplyFinished(raw);
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!statusAttribute.isValid())
-            throw std::runtime_error("no answer");
-        if (!arrivedWhole(reply->error(), statusAttribute.toInt()))
-            throw std::runtime_error("the answer did not arrive whole");
+        if (!statusAttribute.isValid() || !arrivedWhole(reply->error(), statusAttribute.toInt())) {
+            dropConnectionsWhenIdle(raw);
+            throw std::runtime_error(statusAttribute.isValid() ? "the answer did not arrive whole"
+                                                               : "no answer");
+        }
 
         Answer answer;
         answer.status = statusAttribute.toInt();

@@ -74,6 +74,7 @@ private:
     template <typename T> QCoro::Task<T> guard(std::function<QCoro::Task<T>()> operation);
     QCoro::Task<Answer> send(QByteArray method, QString path, QByteArray body, bool json);
     static std::optional<nlohmann::json> decode(const Answer &answer);
+    void dropConnectionsWhenIdle(const QNetworkReply *failed);
 
     void setCredentials(QString username, QString password, std::optional<QString> token);
 

@@ -45,6 +45,7 @@ private slots:
     void timeLimit();
     void lateSignInAnswerStillStoresToken();
     void connectionsAreReused();
+    void failureLeavesOtherRequestsRunning();
     void untrustedCertificateIsRefused();
     void overviewAnswers_data();
     void overviewAnswers();
@@ -374,6 +375,29 @@ void TestVerdanApi::connectionsAreReused() {
     QCOMPARE(f.server.connectionCount(), 1);
     const auto requests = f.server.requests();
     QCOMPARE(requests.at(0).connectionId, requests.at(2).connectionId);
+}
+
+// A failed connection lets go of the connections kept to the service, but only once no other
+// request is on its way: one still waiting for its answer gets it.
+void TestVerdanApi::failureLeavesOtherRequestsRunning() {
+    using namespace std::chrono_literals;
+    ApiFixture f(5s);
+    f.server.enqueue(QList<ScriptedAnswer>{{.status = 200, .delay = 1h},
+                                           ScriptedAnswer::dropped(),
+                                           {.status = 200},
+                                           {.status = 200}});
+    auto waiting = f.api->emailMeACode();
+    QTRY_COMPARE(f.server.requests().size(), 1);
+    const auto failure = failureOf(f.api->redeploy("a"));
+    QVERIFY(failure);
+    QCOMPARE(failure->message, connectionMessage);
+
+    f.server.answerDelayedNow();
+    QVERIFY(!failureOf(std::move(waiting)));
+    // With nothing running any more, the next request opens a connection of its own.
+    QVERIFY(!failureOf(f.api->emailMeACode()));
+    QCOMPARE(f.server.requests().size(), 3);
+    QCOMPARE(f.server.unusedAnswers(), 1);
 }
 
 void TestVerdanApi::untrustedCertificateIsRefused() {
