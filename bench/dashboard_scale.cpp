@@ -15,6 +15,7 @@
 #include "syntheticoverview.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -72,7 +73,7 @@ const char *const words[] = {"app 1", "tide", "rust", "notes sync", "kotlin app"
 // Frames as the window swaps them; the render thread records, the main thread reads.
 class FrameClock {
 public:
-    explicit FrameClock(QQuickWindow *window) {
+    explicit FrameClock(QQuickWindow *window) : window_(window) {
         clock_.start();
         QObject::connect(
             window, &QQuickWindow::afterAnimating, window,
@@ -93,12 +94,27 @@ public:
     qint64 lastSwap() const { return swapped_.load(); }
     qint64 lastWork() const { return work_.load(); }
 
-    // Waits for the next frame after `seen` frames; false after 10 seconds without one.
+    // Waits for the next frame after `seen` frames; false after 10 seconds without one. An
+    // event loop that the swap ends, not QTest::qWaitFor, which sleeps 10 ms between looks
+    // and would add that sleep to the latencies measured.
     bool waitPast(int seen) const {
-        return QTest::qWaitFor([&] { return frames_.load() > seen; }, 10000);
+        QEventLoop loop;
+        const auto swapped = QObject::connect(
+            window_, &QQuickWindow::frameSwapped, &loop,
+            [&] {
+                if (frames_.load() > seen)
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (frames_.load() <= seen)
+            loop.exec();
+        QObject::disconnect(swapped);
+        return frames_.load() > seen;
     }
 
 private:
+    QQuickWindow *window_;
     QElapsedTimer clock_;
     std::atomic<qint64> begun_{0};
     std::atomic<qint64> work_{0};
@@ -238,6 +254,8 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
         while (frames.now() < until) {
             QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120 * direction),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            // Flickable reads the time between wheel events; without it, it keeps only the first.
+            wheel.setTimestamp(quint64(frames.now() / 1'000'000));
             QCoreApplication::sendEvent(window, &wheel);
             if (!frames.waitPast(seen))
                 break;
