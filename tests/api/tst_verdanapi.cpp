@@ -394,9 +394,11 @@ void TestVerdanApi::failureLeavesOtherRequestsRunning() {
 
     f.server.answerDelayedNow();
     QVERIFY(!failureOf(std::move(waiting)));
-    // With nothing running any more, the next request opens a connection of its own.
+    // The waiting request's connection was kept, and the next request goes on it.
     QVERIFY(!failureOf(f.api->emailMeACode()));
-    QCOMPARE(f.server.requests().size(), 3);
+    const auto requests = f.server.requests();
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests.at(2).connectionId, requests.at(0).connectionId);
     QCOMPARE(f.server.unusedAnswers(), 1);
 }
 
