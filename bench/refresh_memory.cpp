@@ -27,7 +27,6 @@
 #include <QSslCertificate>
 #include <QTest>
 
-
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)

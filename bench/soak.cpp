@@ -25,7 +25,6 @@
 #include <malloc.h> // malloc_trim
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -95,13 +94,9 @@ private:
     qint64 read_ = 0;
 };
 
-// Resident memory and heap in use in KiB, as the figures print them.
+// Resident memory in KiB, as the figures print it.
 long residentKib() {
     return long(residentMebibytes() * 1024);
-}
-
-long heapInUseKib() {
-    return long(heapInUseKibibytes());
 }
 
 // One refresh: the fault the service drew for its request, and what the dashboard showed after.
@@ -218,7 +213,7 @@ int main(int argc, char *argv[]) {
         if (i == refreshes)
             rssAtEnd = residentKib();
         if (i % std::max(1, refreshes / 10) == 0 || i == 1000) {
-            Checkpoint c{i, residentKib(), heapInUseKib(), 0};
+            Checkpoint c{i, residentKib(), long(heapInUseKibibytes()), 0};
             malloc_trim(0);
             c.trimmed = residentKib();
             checkpoints.push_back(c);
