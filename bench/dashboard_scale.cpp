@@ -75,23 +75,33 @@ class FrameClock {
 public:
     explicit FrameClock(QQuickWindow *window) : window_(window) {
         clock_.start();
-        QObject::connect(
+        animated_ = QObject::connect(
             window, &QQuickWindow::afterAnimating, window,
             [this] { begun_.store(clock_.nsecsElapsed()); }, Qt::DirectConnection);
-        QObject::connect(
+        swapped_ = QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this] {
                 const qint64 now = clock_.nsecsElapsed();
                 work_.store(now - begun_.load());
-                swapped_.store(now);
+                lastSwap_.store(now);
                 frames_.fetch_add(1);
             },
             Qt::DirectConnection);
     }
 
+    // The window outlives the clock: its render thread stops drawing it (hiding waits for
+    // that) before the clock it writes to goes.
+    ~FrameClock() {
+        window_->hide();
+        QObject::disconnect(animated_);
+        QObject::disconnect(swapped_);
+    }
+    FrameClock(const FrameClock &) = delete;
+    FrameClock &operator=(const FrameClock &) = delete;
+
     qint64 now() const { return clock_.nsecsElapsed(); }
     int frames() const { return frames_.load(); }
-    qint64 lastSwap() const { return swapped_.load(); }
+    qint64 lastSwap() const { return lastSwap_.load(); }
     qint64 lastWork() const { return work_.load(); }
 
     // Waits for the next frame after `seen` frames; false after 10 seconds without one. An
@@ -115,10 +125,12 @@ public:
 
 private:
     QQuickWindow *window_;
+    QMetaObject::Connection animated_;
+    QMetaObject::Connection swapped_;
     QElapsedTimer clock_;
     std::atomic<qint64> begun_{0};
     std::atomic<qint64> work_{0};
-    std::atomic<qint64> swapped_{0};
+    std::atomic<qint64> lastSwap_{0};
     std::atomic<int> frames_{0};
 };
 
