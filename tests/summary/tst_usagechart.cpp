@@ -68,6 +68,97 @@ private slots:
         QCOMPARE(flat.last(), swing.last());
     }
 
+    void thinKeepsWhatEachColumnShows_data() {
+        QTest::addColumn<QList<QPointF>>("polyline");
+        QTest::addColumn<double>("column");
+        QTest::addColumn<QList<QPointF>>("kept");
+        const QList<QPointF> apart{{0, 5}, {1, 9}, {2, 1}, {3, 7}, {4, 2}, {5, 5}};
+        QTest::newRow("a pixel apart") << apart << 1.0 << apart;
+        QTest::newRow("no column") << apart << 0.0 << apart;
+        // In one column: the first, the highest (least y), the lowest and the last, in order.
+        QTest::newRow("one column")
+            << QList<QPointF>{{0.1, 5}, {0.2, 9}, {0.3, 6}, {0.4, 1}, {0.5, 4}, {0.6, 5}} << 1.0
+            << QList<QPointF>{{0.1, 5}, {0.2, 9}, {0.4, 1}, {0.6, 5}};
+        QTest::newRow("extremes at the ends")
+            << QList<QPointF>{{0.1, 0}, {0.2, 5}, {0.3, 6}, {0.4, 5}, {0.5, 9}} << 1.0
+            << QList<QPointF>{{0.1, 0}, {0.5, 9}};
+        // Half-pixel columns (a screen at twice the density) keep more.
+        QTest::newRow("two columns")
+            << QList<QPointF>{{0.1, 5}, {0.2, 9}, {0.3, 1}, {0.6, 2}, {0.7, 8}, {0.8, 3}} << 0.5
+            << QList<QPointF>{{0.1, 5}, {0.2, 9}, {0.3, 1}, {0.6, 2}, {0.7, 8}, {0.8, 3}};
+        // A curve that comes back to a column it left keeps both visits.
+        QTest::newRow("back to a column")
+            << QList<QPointF>{{0.2, 1}, {0.4, 2}, {1.5, 3}, {0.5, 4}, {0.6, 5}, {0.7, 6}} << 1.0
+            << QList<QPointF>{{0.2, 1}, {0.4, 2}, {1.5, 3}, {0.5, 4}, {0.7, 6}};
+    }
+    void thinKeepsWhatEachColumnShows() {
+        QFETCH(QList<QPointF>, polyline);
+        QFETCH(double, column);
+        QFETCH(QList<QPointF>, kept);
+        QCOMPARE(chartmesh::thin(polyline, column), kept);
+    }
+
+    // A day of noisy samples turns back at almost every point. On screen, each column of the
+    // plot shows the line over the same rows as a painter stroking the whole flattened curve.
+    void denseDayDrawsWhatThePainterDraws() {
+        QList<QPointF> day;
+        quint32 seed = 7;
+        for (int i = 0; i < 1440; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            day.append({i * 100.0 / 1439, 10.0 + (seed >> 8) % 80});
+        }
+        QQuickWindow window;
+        window.resize(240, 140);
+        window.setColor(Qt::white);
+        UsageChart chart(window.contentItem());
+        chart.setSize(QSizeF(240, 140));
+        chart.setInset(20);
+        chart.setCompact(true);
+        chart.setCard(cardWith(day));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shown = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+
+        QImage painted(shown.size(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        QPainter painter(&painted);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(green, 2);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPolyline(
+            QPolygonF(chartmesh::outline(day, chart.plotArea(), 0).polyline)); // not thinned
+        painter.end();
+
+        // The rows between a column's highest and lowest pixel that the line covers at least
+        // half: darker than the fill under it ever is (its red stays above 190 on white).
+        const auto reach = [](const QImage &image, int x) {
+            int top = -1, bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y).red() < 150) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+            return std::pair{top, bottom};
+        };
+        // Joins and edges differ between the two (the scene graph's line bevels where it turns
+        // back, its edge fades over a pixel), by a row or two at some tips.
+        int columns = 0, offByTwo = 0, offByFour = 0;
+        for (int x = 22; x < 218; ++x, ++columns) {
+            const auto [shownTop, shownBottom] = reach(shown, x);
+            const auto [paintedTop, paintedBottom] = reach(painted, x);
+            const int off = std::max(qAbs(shownTop - paintedTop), qAbs(shownBottom - paintedBottom));
+            offByTwo += off > 1;
+            offByFour += off > 3;
+        }
+        QVERIFY2(offByTwo <= columns / 8 && offByFour <= columns / 20,
+                 qPrintable(QStringLiteral("of %1 columns %2 off by two rows or more, %3 by four")
+                                .arg(columns)
+                                .arg(offByTwo)
+                                .arg(offByFour)));
+    }
+
     void lineMeshAcrossTheLine() {
         const chartmesh::Mesh mesh = chartmesh::lineMesh({{0, 10}, {20, 10}, {40, 10}}, 2, 1);
         QCOMPARE(mesh.vertices.size(), 12);

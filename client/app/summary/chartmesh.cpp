@@ -1,6 +1,7 @@
 #include "chartmesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace chartmesh {
@@ -40,11 +41,39 @@ QList<QPointF> flatten(const chartgeometry::Curve &curve, double step) {
     return points;
 }
 
-Outline outline(const QList<QPointF> &chartLine, const QRectF &plot) {
+QList<QPointF> thin(const QList<QPointF> &polyline, double column) {
+    const qsizetype n = polyline.size();
+    if (!(column > 0) || n < 5)
+        return polyline;
+    QList<QPointF> kept;
+    kept.reserve(n);
+    const auto columnOf = [column](QPointF p) { return std::floor(p.x() / column); };
+    for (qsizetype first = 0; first < n;) {
+        const double at = columnOf(polyline[first]);
+        qsizetype last = first, high = first, low = first;
+        while (last + 1 < n && columnOf(polyline[last + 1]) == at) {
+            ++last;
+            if (polyline[last].y() < polyline[high].y())
+                high = last;
+            if (polyline[last].y() > polyline[low].y())
+                low = last;
+        }
+        std::array<qsizetype, 4> keep{first, high, low, last};
+        std::sort(keep.begin(), keep.end());
+        for (qsizetype i = 0; i < 4; ++i)
+            if (i == 0 || keep[i] != keep[i - 1])
+                kept.append(polyline[keep[i]]);
+        first = last + 1;
+    }
+    return kept;
+}
+
+Outline outline(const QList<QPointF> &chartLine, const QRectF &plot, double pixel) {
     if (chartLine.size() < 2 || plot.isEmpty())
         return {};
     const QList<QPointF> points = chartgeometry::toScreen(chartLine, plot);
-    return {flatten(chartgeometry::curve(points)), chartgeometry::highestY(points), plot.bottom()};
+    return {thin(flatten(chartgeometry::curve(points)), pixel / 2), chartgeometry::highestY(points),
+            plot.bottom()};
 }
 
 Mesh lineMesh(const QList<QPointF> &p, double width, double feather) {
@@ -73,35 +102,43 @@ Mesh lineMesh(const QList<QPointF> &p, double width, double feather) {
     const double core = std::max(0.0, width / 2 - feather / 2);
     const double edge = width / 2 + feather / 2;
     mesh.vertices.reserve(4 * n);
+    mesh.indices.reserve(18 * (n - 1));
+    // Four vertices across the line at `at`, `offset` apart per unit of half width: fringe,
+    // core, core, fringe. Gives the first one's index.
+    const auto across = [&](QPointF at, QPointF offset) {
+        const auto first = quint32(mesh.vertices.size());
+        for (const auto &[reach, alpha] : {std::pair{edge, 0.f}, {core, 1.f}, {-core, 1.f},
+                                           {-edge, 0.f}}) {
+            const QPointF v = at + offset * reach;
+            mesh.vertices.append(Vertex{float(v.x()), float(v.y()), alpha});
+        }
+        return first;
+    };
+    // Two triangles for each of the three bands (fringe, core, fringe) between two crossings.
+    const auto join = [&](quint32 from, quint32 to) {
+        for (quint32 k = 0; k < 3; ++k) {
+            const quint32 a = from + k, b = a + 1, c = to + k, d = c + 1;
+            mesh.indices.append({a, b, c, b, d, c});
+        }
+    };
+    quint32 open = 0; // the crossing the piece ahead starts from
     for (qsizetype i = 0; i < n; ++i) {
         const QPointF before = normals[std::max<qsizetype>(i - 1, 0)];
         const QPointF after = normals[std::min(i, n - 2)];
-        QPointF bisector = unit(before + after);
-        if (bisector.isNull()) // a full turn back
-            bisector = after;
+        const QPointF bisector = unit(before + after);
         const double cosine = QPointF::dotProduct(bisector, after);
-        const double miter = cosine > 0.25 ? 1 / cosine : 4.0;
-        const QPointF inner = bisector * core * miter;
-        const QPointF outer = bisector * edge * miter;
-        const auto vertex = [](QPointF at, float alpha) {
-            return Vertex{float(at.x()), float(at.y()), alpha};
-        };
-        mesh.vertices.append(vertex(p[i] + outer, 0));
-        mesh.vertices.append(vertex(p[i] + inner, 1));
-        mesh.vertices.append(vertex(p[i] - inner, 1));
-        mesh.vertices.append(vertex(p[i] - outer, 0));
-    }
-    // Two triangles for each of the three bands (fringe, core, fringe) between two points.
-    mesh.indices.resize(18 * (n - 1));
-    quint32 *index = mesh.indices.data();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        for (quint32 k = 0; k < 3; ++k) {
-            const quint32 a = quint32(4 * i) + k;
-            const quint32 b = a + 1;
-            const quint32 c = a + 4;
-            const quint32 d = c + 1;
-            for (const quint32 corner : {a, b, c, b, d, c})
-                *index++ = corner;
+        if (cosine > 0.25) { // a miter up to four half widths long
+            const quint32 at = across(p[i], bisector / cosine);
+            if (i > 0)
+                join(open, at);
+            open = at;
+        } else { // sharper (a dense day turns back often): the piece before ends square, the
+                 // piece after starts square, and a bevel between them closes the outside
+            const quint32 end = across(p[i], before);
+            const quint32 start = across(p[i], after);
+            join(open, end);
+            join(end, start);
+            open = start;
         }
     }
     return mesh;

@@ -19,14 +19,21 @@ inline constexpr double fillBottomAlpha = 0.02;
 // point while long swings stay smooth.
 QList<QPointF> flatten(const chartgeometry::Curve &curve, double step = 3.0);
 
-// A chart-space line laid out in `plot`: the flattened curve, the highest point's y (where the
-// fill's gradient starts) and the bottom the fill reaches down to. Empty under two points.
+// What a raster can show of a polyline: in each run of points that falls in one column `column`
+// wide, only the first and the last point and the highest and the lowest between them, in
+// their order. A day of points flattened across a few hundred pixels keeps every column's reach
+// in a few points per column instead of dozens.
+QList<QPointF> thin(const QList<QPointF> &polyline, double column);
+
+// A chart-space line laid out in `plot`: the flattened curve thinned to columns of half a device
+// `pixel` (nothing moves sideways by more than that), the highest point's y (where the fill's
+// gradient starts) and the bottom the fill reaches down to. Empty under two points.
 struct Outline {
     QList<QPointF> polyline;
     double top = 0;
     double bottom = 0;
 };
-Outline outline(const QList<QPointF> &chartLine, const QRectF &plot);
+Outline outline(const QList<QPointF> &chartLine, const QRectF &plot, double pixel);
 
 struct Vertex {
     float x;
@@ -40,8 +47,9 @@ struct Mesh {
 };
 
 // A line `width` wide along the polyline, with an outer fringe `feather` wide that fades to
-// nothing (the antialiasing): four vertices per point, across the line from its left fringe to
-// its right fringe. Joins follow the bisector, their miter capped at four times the half width.
+// nothing (the antialiasing): four vertices across the line at each point (eight at a bevel),
+// from its left fringe to its right. Joins follow the bisector; one whose miter would reach past
+// four half widths is bevelled instead.
 Mesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
 
 // The fill between the polyline and `bottom`, as a triangle strip of vertical edges. Its alpha

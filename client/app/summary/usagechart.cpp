@@ -122,6 +122,10 @@ QRectF UsageChart::plotArea() const {
     return chartgeometry::plotArea(area.size(), compact_).translated(area.topLeft());
 }
 
+qreal UsageChart::devicePixel() const {
+    return 1.0 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
+}
+
 void UsageChart::setCompact(bool compact) {
     if (compact_ == compact)
         return;
@@ -155,9 +159,9 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
     auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
     auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
 
-    const chartmesh::Outline shape = chartmesh::outline(shownLine(), plotArea());
     // The fringe that smooths the line's edges is one device pixel wide.
-    const double pixel = 1.0 / (window() ? window()->effectiveDevicePixelRatio() : 1.0);
+    const double pixel = devicePixel();
+    const chartmesh::Outline shape = chartmesh::outline(shownLine(), plotArea(), pixel);
     fill(area,
          chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom, chartmesh::fillTopAlpha,
                              chartmesh::fillBottomAlpha),
@@ -169,6 +173,7 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
 QSGNode *UsageChart::updateSoftwareNode(ChartPainterNode *node) {
     if (!node)
         node = new ChartPainterNode(window());
-    node->setChart(chartmesh::outline(shownLine(), plotArea()), card_.color, boundingRect());
+    node->setChart(chartmesh::outline(shownLine(), plotArea(), devicePixel()), card_.color,
+                   boundingRect());
     return node;
 }

@@ -42,6 +42,8 @@ public:
     QList<QPointF> shownLine() const;
     // Where the chart lays out its line, in item coordinates.
     QRectF plotArea() const;
+    // One pixel of the screen the chart is on, in item coordinates.
+    qreal devicePixel() const;
 
 signals:
     void cardChanged();
