@@ -20,12 +20,11 @@ curl -s --cacert "$state/ca.pem" -u "quelby:$password" -X POST "$url/api/auth/em
 "$build/bench/startup_client" seed "$url" "$state/ca.pem" "$password" "$(cat "$state/last-code.txt")"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-measure() { # name command...
-    local name=$1; shift
-    for _ in $(seq "$runs"); do "$@"; done >"$state/$name"
-}
-measure client "$build/bench/startup_client" start "$url" "$state/ca.pem"
-measure bare "$build/bench/startup_bare"
+# Taken in turns, so that a machine that slows down or speeds up during the runs weighs on both.
+for _ in $(seq "$runs"); do
+    "$build/bench/startup_client" start "$url" "$state/ca.pem" >>"$state/client"
+    "$build/bench/startup_bare" >>"$state/bare"
+done
 for name in client bare; do
     ms=$(sed 's/.*first_frame_ms=\([0-9.]*\).*/\1/' "$state/$name" | median)
     pss=$(sed 's/.*pss_mib=\([0-9.]*\).*/\1/' "$state/$name" | median)
