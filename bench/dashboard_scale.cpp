@@ -78,15 +78,40 @@ public:
         animated_ = QObject::connect(
             window, &QQuickWindow::afterAnimating, window,
             [this] { begun_.store(clock_.nsecsElapsed()); }, Qt::DirectConnection);
+        // The main thread waits while the render thread synchronises, so the items can be
+        // looked at then: what they show is what the frame being made shows.
+        synced_ = QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [this] {
+                if (watch_ && !watchSynced_.load() && watch_())
+                    watchSynced_.store(true);
+            },
+            Qt::DirectConnection);
         swapped_ = QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this] {
                 const qint64 now = clock_.nsecsElapsed();
                 work_.store(now - begun_.load());
                 lastSwap_.store(now);
+                if (watchSynced_.load() && watchSwap_.load() < 0)
+                    watchSwap_.store(now);
                 frames_.fetch_add(1);
             },
             Qt::DirectConnection);
+    }
+
+    // Waits for the swap of the first frame made while `shown` holds, and gives its time; -1
+    // after 10 seconds without one. A swap that the main thread hears of after `shown` became
+    // true may still be of a frame made before.
+    qint64 swapOfFirstFrameWhere(std::function<bool()> shown) {
+        // The render thread reads these only while it synchronises, when this thread waits.
+        watch_ = std::move(shown);
+        watchSwap_.store(-1);
+        watchSynced_.store(false);
+        window_->update();
+        for (int seen = frames(); watchSwap_.load() < 0 && waitPast(seen); seen = frames()) {
+        }
+        return watchSwap_.load();
     }
 
     // The window outlives the clock: its render thread stops drawing it (hiding waits for
@@ -94,6 +119,7 @@ public:
     ~FrameClock() {
         window_->hide();
         QObject::disconnect(animated_);
+        QObject::disconnect(synced_);
         QObject::disconnect(swapped_);
     }
     FrameClock(const FrameClock &) = delete;
@@ -126,7 +152,11 @@ public:
 private:
     QQuickWindow *window_;
     QMetaObject::Connection animated_;
+    QMetaObject::Connection synced_;
     QMetaObject::Connection swapped_;
+    std::function<bool()> watch_;
+    std::atomic<bool> watchSynced_{false};
+    std::atomic<qint64> watchSwap_{-1};
     QElapsedTimer clock_;
     std::atomic<qint64> begun_{0};
     std::atomic<qint64> work_{0};
@@ -223,14 +253,9 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
 
     // The overview arrives: from applying it to the first frame that shows cards.
     Overview overview = Overview::fromJson(syntheticOverview(appCount));
-    const int before = frames.frames();
     const qint64 applied = frames.now();
     state->applyOverview(std::move(overview));
-    qint64 firstCards = -1;
-    for (int seen = before; firstCards < 0 && frames.waitPast(seen); seen = frames.frames()) {
-        if (hasCard(window))
-            firstCards = frames.lastSwap();
-    }
+    const qint64 firstCards = frames.swapOfFirstFrameWhere([window] { return hasCard(window); });
     if (firstCards < 0)
         return 1;
     settle(frames);

@@ -23,7 +23,9 @@
 #include <QSslCertificate>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
@@ -52,16 +54,37 @@ bool showsApps(ClientWindow &client) {
     });
 }
 
-// Calls `done` at the end of the first frame swapped that shows apps.
-void atFirstApps(ClientWindow &client, QGuiApplication &app, std::function<void()> done) {
-    QObject::connect(client.window(), &QQuickWindow::frameSwapped, &app, [&client, done] {
-        static bool reported = false;
-        if (!reported && showsApps(client)) {
-            reported = true;
-            done();
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-    });
+// Reports `clock()` as read at the swap of the first frame made while the dashboard shows apps,
+// then quits. The items are looked at while the render thread synchronises (the main thread
+// waits then), so what they show is what that frame shows; a swap that the main thread hears of
+// after the apps appeared may still be of a frame made before.
+void atFirstApps(ClientWindow &client, std::function<double()> clock,
+                 std::function<void(double)> report) {
+    struct Watch {
+        std::atomic<bool> synced{false};
+        std::atomic<bool> swapped{false};
+    };
+    auto watch = std::make_shared<Watch>();
+    QQuickWindow *window = client.window();
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [&client, watch] {
+            if (!watch->synced.load() && showsApps(client))
+                watch->synced.store(true);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [watch, clock, report] {
+            if (!watch->synced.load() || watch->swapped.exchange(true))
+                return;
+            const double at = clock();
+            QMetaObject::invokeMethod(qApp, [report, at] {
+                report(at);
+                QCoreApplication::quit();
+            });
+        },
+        Qt::DirectConnection);
 }
 
 } // namespace
@@ -105,12 +128,13 @@ int main(int argc, char *argv[]) {
         pressed.start();
         QMetaObject::invokeMethod(state, "signIn");
     }
-    atFirstApps(client, app, [&] {
-        if (signIn)
-            reportFigures("signin", double(pressed.nsecsElapsed()) / 1e6);
-        else
-            reportFigures("client", millisecondsSinceProcessStart());
-    });
+    if (signIn)
+        atFirstApps(
+            client, [&pressed] { return double(pressed.nsecsElapsed()) / 1e6; },
+            [](double ms) { reportFigures("signin", ms); });
+    else
+        atFirstApps(client, millisecondsSinceProcessStart,
+                    [](double ms) { reportFigures("client", ms); });
     QTimer::singleShot(60000, &app, [] { std::exit(3); });
     return app.exec();
 }
