@@ -9,6 +9,8 @@
 //   dashboard_scale --apps N       the dashboard with N apps
 //   dashboard_scale --bare         a bare Qt Quick Controls window, for comparison
 
+#include "startup_common.h"
+
 #include "applicationsettings.h"
 #include "dashboardstate.h"
 #include "overview.h"
@@ -16,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
@@ -164,18 +165,6 @@ private:
     std::atomic<int> frames_{0};
 };
 
-double pssMebibytes() {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return -1;
-    double kib = 0;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            kib += line.mid(4).trimmed().split(' ').first().toDouble();
-    }
-    return kib / 1024;
-}
-
 double ms(qint64 nanoseconds) {
     return double(nanoseconds) / 1e6;
 }
@@ -233,7 +222,7 @@ int runBare(QQmlApplicationEngine &engine) {
     if (!frames.waitPast(0))
         return 1;
     settle(frames);
-    const double pss = pssMebibytes();
+    const double pss = proportionalMebibytes();
     std::printf("bare pss_mib=%.1f redraw_ms=%.2f\n", pss, redrawMedian(window, frames));
     return 0;
 }
@@ -259,7 +248,7 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
     if (firstCards < 0)
         return 1;
     settle(frames);
-    const double pss = pssMebibytes();
+    const double pss = proportionalMebibytes();
     const double redraw = redrawMedian(window, frames);
 
     // Search keystrokes, each to the next frame swapped.
