@@ -9,6 +9,7 @@
 //   dashboard_scale --apps N       the dashboard with N apps
 //   dashboard_scale --bare         a bare Qt Quick Controls window, for comparison
 
+#include "firstshownframe.h"
 #include "startup_common.h"
 
 #include "applicationsettings.h"
@@ -79,36 +80,24 @@ public:
         animated_ = QObject::connect(
             window, &QQuickWindow::afterAnimating, window,
             [this] { begun_.store(clock_.nsecsElapsed()); }, Qt::DirectConnection);
-        // The main thread waits while the render thread synchronises, so the items can be
-        // looked at then: what they show is what the frame being made shows.
-        synced_ = QObject::connect(
-            window, &QQuickWindow::afterSynchronizing, window,
-            [this] {
-                if (watch_ && !watchSynced_.load() && watch_())
-                    watchSynced_.store(true);
-            },
-            Qt::DirectConnection);
         swapped_ = QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this] {
                 const qint64 now = clock_.nsecsElapsed();
                 work_.store(now - begun_.load());
                 lastSwap_.store(now);
-                if (watchSynced_.load() && watchSwap_.load() < 0)
-                    watchSwap_.store(now);
                 frames_.fetch_add(1);
             },
             Qt::DirectConnection);
     }
 
-    // Waits for the swap of the first frame made while `shown` holds, and gives its time; -1
-    // after 10 seconds without one. A swap that the main thread hears of after `shown` became
-    // true may still be of a frame made before.
+    // Waits for the swap of the first frame made while `shown` holds (see FirstShownFrame),
+    // and gives its time; -1 after 10 seconds without one.
     qint64 swapOfFirstFrameWhere(std::function<bool()> shown) {
-        // The render thread reads these only while it synchronises, when this thread waits.
-        watch_ = std::move(shown);
+        watched_.disconnect();
         watchSwap_.store(-1);
-        watchSynced_.store(false);
+        watched_ = watchFirstShownFrame(window_, std::move(shown),
+                                        [this] { watchSwap_.store(clock_.nsecsElapsed()); });
         window_->update();
         for (int seen = frames(); watchSwap_.load() < 0 && waitPast(seen); seen = frames()) {
         }
@@ -120,8 +109,8 @@ public:
     ~FrameClock() {
         window_->hide();
         QObject::disconnect(animated_);
-        QObject::disconnect(synced_);
         QObject::disconnect(swapped_);
+        watched_.disconnect();
     }
     FrameClock(const FrameClock &) = delete;
     FrameClock &operator=(const FrameClock &) = delete;
@@ -153,10 +142,8 @@ public:
 private:
     QQuickWindow *window_;
     QMetaObject::Connection animated_;
-    QMetaObject::Connection synced_;
     QMetaObject::Connection swapped_;
-    std::function<bool()> watch_;
-    std::atomic<bool> watchSynced_{false};
+    FirstShownFrame watched_;
     std::atomic<qint64> watchSwap_{-1};
     QElapsedTimer clock_;
     std::atomic<qint64> begun_{0};

@@ -8,6 +8,7 @@
 //                                                first frame that shows an app card (or the
 //                                                empty list when the service lists none)
 #include "startup_common.h"
+#include "firstshownframe.h"
 
 #include "../tests/e2e/clientwindow.h"
 #include "../tests/support/blockingwait.h"
@@ -23,9 +24,7 @@
 #include <QSslCertificate>
 #include <QTimer>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
@@ -54,37 +53,18 @@ bool showsApps(ClientWindow &client) {
     });
 }
 
-// Reports `clock()` as read at the swap of the first frame made while the dashboard shows apps,
-// then quits. The items are looked at while the render thread synchronises (the main thread
-// waits then), so what they show is what that frame shows; a swap that the main thread hears of
-// after the apps appeared may still be of a frame made before.
+// Reports `clock()` as read at the swap of the first frame that shows apps, then quits.
 void atFirstApps(ClientWindow &client, std::function<double()> clock,
                  std::function<void(double)> report) {
-    struct Watch {
-        std::atomic<bool> synced{false};
-        std::atomic<bool> swapped{false};
-    };
-    auto watch = std::make_shared<Watch>();
-    QQuickWindow *window = client.window();
-    QObject::connect(
-        window, &QQuickWindow::afterSynchronizing, window,
-        [&client, watch] {
-            if (!watch->synced.load() && showsApps(client))
-                watch->synced.store(true);
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [watch, clock, report] {
-            if (!watch->synced.load() || watch->swapped.exchange(true))
-                return;
+    watchFirstShownFrame(
+        client.window(), [&client] { return showsApps(client); },
+        [clock, report] {
             const double at = clock();
             QMetaObject::invokeMethod(qApp, [report, at] {
                 report(at);
                 QCoreApplication::quit();
             });
-        },
-        Qt::DirectConnection);
+        });
 }
 
 } // namespace
