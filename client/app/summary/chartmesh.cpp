@@ -43,7 +43,7 @@ QList<QPointF> flatten(const chartgeometry::Curve &curve, double step) {
 
 QList<QPointF> thin(const QList<QPointF> &polyline, double column) {
     const qsizetype n = polyline.size();
-    if (!(column > 0) || n < 5)
+    if (!(column > 0))
         return polyline;
     QList<QPointF> kept;
     kept.reserve(n);
