@@ -12,7 +12,7 @@ field() { sed -n "s/.*$2=\([0-9.-]*\).*/\1/p" <<<"$1"; }
 
 for platform in xvfb offscreen; do
     if [ "$platform" = xvfb ]; then
-        run=(xvfb-run -a -s "-screen 0 1280x900x24" env QT_QPA_PLATFORM=xcb)
+        run=(xvfb-run -a -s "-screen 0 1280x900x24 -noreset" env QT_QPA_PLATFORM=xcb)
     else
         run=(env QT_QPA_PLATFORM=offscreen)
     fi

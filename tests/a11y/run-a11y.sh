@@ -8,7 +8,10 @@ script="$3"
 shift 3
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset AT_SPI_BUS_ADDRESS
-exec xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session -- bash -c '
+# -noreset: by default the X server resets whenever its last client leaves, and a client that
+# connects during the reset is refused ("could not connect to display"); each test starts and
+# ends clients of its own.
+exec xvfb-run -a -s "-screen 0 1280x900x24 -noreset" dbus-run-session -- bash -c '
     set -euo pipefail
     /usr/libexec/at-spi-bus-launcher --launch-immediately &
     launcher=$!

@@ -13,7 +13,7 @@ for mode in light dark; do
         if [ "$backend" = offscreen ]; then
             QT_QPA_PLATFORM=offscreen "$build/tools/grab/verdan-grab" "${args[@]}" "$here/Gallery.qml"
         else
-            QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x900x24" \
+            QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x900x24 -noreset" \
                 "$build/tools/grab/verdan-grab" "${args[@]}" "$here/Gallery.qml"
         fi
     done
