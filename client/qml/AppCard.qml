@@ -33,6 +33,7 @@ SurfaceCard {
     property AppListModel apps
     property bool wide: false
     property bool narrow: false
+    property PopupMenu moreMenu: null
 
     signal redeploy()
 
@@ -48,16 +49,22 @@ SurfaceCard {
     // The list only culls a card it keeps for reuse; hide it too, from the accessibility tree
     // and from anything else that walks the items, and open it again closed.
     ListView.onPooled: {
-        moreMenu.close()
+        if (moreMenu)
+            moreMenu.close()
         visible = false
     }
     ListView.onReused: visible = true
 
-    // The menu's entries are made from the app each time it opens.
+    // The menu is made the first time it opens (few cards ever open theirs), and its entries
+    // from the app each time.
     function openMenu(button) {
-        moreMenu.entries = apps ? apps.menuEntries(index) : []
-        if (moreMenu.entries.length > 0)
-            moreMenu.popup(button, 0, button.height)
+        const entries = apps ? apps.menuEntries(index) : []
+        if (entries.length === 0)
+            return
+        if (!moreMenu)
+            moreMenu = moreMenuComponent.createObject(card)
+        moreMenu.entries = entries
+        moreMenu.popup(button, 0, button.height)
     }
 
     Loader {
@@ -65,20 +72,24 @@ SurfaceCard {
         sourceComponent: card.compact ? compactLayout : card.wide ? wideLayout : mediumLayout
     }
 
-    PopupMenu {
-        id: moreMenu
+    Component {
+        id: moreMenuComponent
 
-        property var entries: []
+        PopupMenu {
+            id: menu
 
-        Instantiator {
-            model: moreMenu.entries
-            delegate: MenuEntry {
-                required property var modelData
-                text: modelData.text
-                onTriggered: UrlOpener.openLink(modelData.address)
+            property var entries: []
+
+            Instantiator {
+                model: menu.entries
+                delegate: MenuEntry {
+                    required property var modelData
+                    text: modelData.text
+                    onTriggered: UrlOpener.openLink(modelData.address)
+                }
+                onObjectAdded: (index, entry) => menu.insertItem(index, entry)
+                onObjectRemoved: (index, entry) => menu.removeItem(entry)
             }
-            onObjectAdded: (index, entry) => moreMenu.insertItem(index, entry)
-            onObjectRemoved: (index, entry) => moreMenu.removeItem(entry)
         }
     }
 
