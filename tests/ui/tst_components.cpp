@@ -36,6 +36,7 @@ private slots:
     void segmentedButtonEmitsPickedValue();
     void snackbarHostShowsQueuedMessagesInTurn();
     void dialogClosesOnEscape();
+    void iconButtonToolTipFollowsHoverAndFocus();
 
 private:
     // Creates `qml` (after the imports) in the window; nullptr (and a warning) on errors.
@@ -283,6 +284,39 @@ void ComponentsTest::dialogClosesOnEscape() {
 
     QTest::keyClick(&m_window, Qt::Key_Escape);
     QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+// An icon button's tooltip shows while the pointer or keyboard focus is on the button, and goes
+// when neither is.
+void ComponentsTest::iconButtonToolTipFollowsHoverAndFocus() {
+    // Hover effects follow the platform, and the offscreen one has none.
+    QQuickItem *scene =
+        create("Row { padding: 40\n"
+               "IconButton { icon.name: 'refresh'; toolTip: 'Refresh'; hoverEnabled: true }\n"
+               "IconButton { icon.name: 'add'; toolTip: 'Add'; hoverEnabled: true } }");
+    QVERIFY(scene);
+    QQuickItem *refresh = scene->childItems().value(0);
+    QVERIFY(refresh);
+    const auto shownTips = [scene] {
+        QStringList texts;
+        for (QObject *object : scene->findChildren<QObject *>())
+            if (object->inherits("QQuickToolTip") && object->property("opened").toBool())
+                texts << object->property("text").toString();
+        return texts;
+    };
+    const QPoint centre =
+        refresh->mapToScene(QPointF(refresh->width() / 2, refresh->height() / 2)).toPoint();
+
+    QTest::mouseMove(&m_window, centre);
+    QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
+    QTest::mouseMove(&m_window, QPoint(5, 5));
+    QTRY_COMPARE(shownTips(), QStringList{});
+
+    // From the keyboard: Tab onto the first button, then on to the second.
+    refresh->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
+    QTest::keyClick(&m_window, Qt::Key_Tab);
+    QTRY_COMPARE(shownTips(), QStringList{"Add"});
 }
 
 QTEST_MAIN(ComponentsTest)
