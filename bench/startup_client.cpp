@@ -53,15 +53,15 @@ bool showsApps(ClientWindow &client) {
     });
 }
 
-// Reports `clock()` as read at the swap of the first frame that shows apps, then quits.
-void atFirstApps(ClientWindow &client, std::function<double()> clock,
-                 std::function<void(double)> report) {
+// Reports `clock()` as read at the swap of the first frame that shows apps as the figures of
+// `what`, then quits.
+void atFirstApps(ClientWindow &client, std::function<double()> clock, const char *what) {
     watchFirstShownFrame(
         client.window(), [&client] { return showsApps(client); },
-        [clock, report] {
+        [clock, what] {
             const double at = clock();
-            QMetaObject::invokeMethod(qApp, [report, at] {
-                report(at);
+            QMetaObject::invokeMethod(qApp, [what, at] {
+                reportFigures(what, at);
                 QCoreApplication::quit();
             });
         });
@@ -107,14 +107,11 @@ int main(int argc, char *argv[]) {
         state->setProperty("codeField", args[5]);
         pressed.start();
         QMetaObject::invokeMethod(state, "signIn");
-    }
-    if (signIn)
         atFirstApps(
-            client, [&pressed] { return double(pressed.nsecsElapsed()) / 1e6; },
-            [](double ms) { reportFigures("signin", ms); });
-    else
-        atFirstApps(client, millisecondsSinceProcessStart,
-                    [](double ms) { reportFigures("client", ms); });
+            client, [&pressed] { return double(pressed.nsecsElapsed()) / 1e6; }, "signin");
+    } else {
+        atFirstApps(client, millisecondsSinceProcessStart, "client");
+    }
     QTimer::singleShot(60000, &app, [] { std::exit(3); });
     return app.exec();
 }
