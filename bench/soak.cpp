@@ -1,7 +1,8 @@
 // Soak: overview refreshes of the real DashboardState, one after another as fast as they
 // complete, against the development service with network faults on 10 % of the requests
 // (--chaos). Prints crashes, what the dashboard showed after each kind of fault, whether the
-// service saw each request once, and resident memory at 1,000 and at the last refresh.
+// service saw each request once, and resident memory after the warm-up (1,000 refreshes, or a
+// tenth of a shorter run) and at the last refresh.
 //   soak [REFRESHES=10000]
 #include "blockingwait.h"
 #include "dashboardstate.h"
@@ -167,7 +168,8 @@ int main(int argc, char *argv[]) {
     runs.reserve(std::size_t(refreshes));
     QStringList errors;
     int goodApps = -1;
-    long rssAt1000 = -1;
+    const int warmedUp = std::min(1000, std::max(1, refreshes / 10));
+    long rssWarm = -1;
     long rssAtEnd = -1;
     // At each checkpoint: resident memory, heap in use, and resident memory once the allocator
     // has handed its free pages back (which the next refreshes may take again).
@@ -208,11 +210,11 @@ int main(int argc, char *argv[]) {
         run.kept = dashboard.hasOverview() && dashboard.appCount() == goodApps;
         runs.push_back(run);
         // Both read before any trim below, so that they compare alike.
-        if (i == 1000)
-            rssAt1000 = residentKib();
+        if (i == warmedUp)
+            rssWarm = residentKib();
         if (i == refreshes)
             rssAtEnd = residentKib();
-        if (i % std::max(1, refreshes / 10) == 0 || i == 1000) {
+        if (i % std::max(1, refreshes / 10) == 0 || i == warmedUp) {
             Checkpoint c{i, residentKib(), long(heapInUseKibibytes()), 0};
             malloc_trim(0);
             c.trimmed = residentKib();
@@ -264,7 +266,7 @@ int main(int argc, char *argv[]) {
     std::printf("memory after N refreshes, KiB: resident, heap in use, resident after trim\n");
     for (const Checkpoint &c : checkpoints)
         std::printf("  %6d  %7ld  %6ld  %7ld\n", c.refreshes, c.rss, c.heap, c.trimmed);
-    std::printf("RSS: %ld KiB at 1,000, %ld KiB at %d refreshes: %+.2f %%\n", rssAt1000, rssAtEnd,
-                refreshes, 100.0 * double(rssAtEnd - rssAt1000) / double(rssAt1000));
+    std::printf("RSS: %ld KiB at %d, %ld KiB at %d refreshes: %+.2f %%\n", rssWarm, warmedUp,
+                rssAtEnd, refreshes, 100.0 * double(rssAtEnd - rssWarm) / double(rssWarm));
     return 0;
 }
