@@ -429,6 +429,10 @@ class DashboardTest(unittest.TestCase):
         wait_until(lambda: "POST /api/redeploy/larkspur-notes" in self.service.log(),
                    "the redeploy request")
         client.wait_for("alert", "Larkspur Notes is redeploying.")
+        # A card's menu, made when it first opens, lists the app's pages.
+        client.press("push button", "More options for Larkspur Notes")
+        client.wait_for("menu item", "Open repo")
+        client.wait_for("menu item", "Releases")
         # The menu and its entries.
         client.press("push button", "Menu")
         client.press("menu item", "Sign out")
