@@ -37,6 +37,10 @@ private slots:
     void snackbarHostShowsQueuedMessagesInTurn();
     void dialogClosesOnEscape();
     void iconButtonToolTipFollowsHoverAndFocus();
+    void progressRingFillsClockwiseFromTop_data();
+    void progressRingFillsClockwiseFromTop();
+    void outlineOpensGapForLabel_data();
+    void outlineOpensGapForLabel();
 
 private:
     // Creates `qml` (after the imports) in the window; nullptr (and a warning) on errors.
@@ -44,6 +48,8 @@ private:
     void click(QQuickItem *item);
     // Pixels of a grab that differ from the window's own colour.
     int paintedPixels(const QImage &grab) const;
+    // Whether the pixel of a grab at `at` (window coordinates) differs from the window's colour.
+    bool paintedAt(const QImage &grab, QPoint at) const;
     static int openedPopups(QObject *root);
 
     QQmlEngine m_engine;
@@ -85,6 +91,12 @@ int ComponentsTest::paintedPixels(const QImage &grab) const {
                                      [background](QRgb pixel) { return pixel != background; }));
     }
     return painted;
+}
+
+bool ComponentsTest::paintedAt(const QImage &grab, QPoint at) const {
+    const qreal ratio = grab.devicePixelRatio();
+    return grab.pixelColor(QPoint(int(at.x() * ratio), int(at.y() * ratio))).rgb()
+           != m_window.color().rgb();
 }
 
 int ComponentsTest::openedPopups(QObject *root) {
@@ -317,6 +329,80 @@ void ComponentsTest::iconButtonToolTipFollowsHoverAndFocus() {
     QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
     QTest::keyClick(&m_window, Qt::Key_Tab);
     QTRY_COMPARE(shownTips(), QStringList{"Add"});
+}
+
+void ComponentsTest::progressRingFillsClockwiseFromTop_data() {
+    QTest::addColumn<qreal>("value");
+    // Quadrants of the ring: top right, bottom right, bottom left, top left.
+    QTest::addColumn<QList<bool>>("painted");
+
+    QTest::newRow("nothing") << 0.0 << QList<bool>{false, false, false, false};
+    QTest::newRow("a quarter") << 0.25 << QList<bool>{true, false, false, false};
+    QTest::newRow("a half") << 0.5 << QList<bool>{true, true, false, false};
+    QTest::newRow("three quarters") << 0.75 << QList<bool>{true, true, true, false};
+    QTest::newRow("all") << 1.0 << QList<bool>{true, true, true, true};
+    QTest::newRow("beyond all") << 1.5 << QList<bool>{true, true, true, true};
+}
+
+// A determinate ring starts at twelve o'clock and runs clockwise.
+void ComponentsTest::progressRingFillsClockwiseFromTop() {
+    QFETCH(qreal, value);
+    QFETCH(QList<bool>, painted);
+    QQuickItem *ring = create("ProgressRing { x: 20; y: 20; indeterminate: false; value: "
+                              + QByteArray::number(value) + " }");
+    QVERIFY(ring);
+    QCOMPARE(ring->width(), 48.0);
+    // On the circle through the middle of the stroke (radius 22 around the centre at 44, 44),
+    // 45 degrees into each quadrant, clear of the round caps at the quadrants' borders.
+    const QPoint probes[] = {{60, 28}, {60, 60}, {28, 60}, {28, 28}};
+    QTRY_VERIFY(paintedAt(m_window.grabWindow(), probes[0]) == painted[0]);
+    const QImage grab = m_window.grabWindow();
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+        QVERIFY2(paintedAt(grab, probes[quadrant]) == painted[quadrant],
+                 qPrintable(QStringLiteral("quadrant %1").arg(quadrant)));
+    // Nothing outside the ring.
+    QVERIFY(!paintedAt(grab, QPoint(44, 44)));
+}
+
+void ComponentsTest::outlineOpensGapForLabel_data() {
+    QTest::addColumn<qreal>("gapWidth");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("painted");
+
+    // A 200 x 56 outline at (20, 20) with the gap from x = 12 (in the outline) on.
+    const struct {
+        const char *where;
+        QPoint at;
+        bool withGap;
+    } points[] = {
+        {"top edge, left of the gap", {28, 20}, true},
+        {"top edge, in the gap", {50, 20}, false},
+        {"top edge, right of the gap", {150, 20}, true},
+        {"bottom edge, under the gap", {50, 75}, true},
+        {"bottom edge, right", {150, 75}, true},
+        {"left edge", {20, 48}, true},
+        {"right edge", {219, 48}, true},
+        {"inside", {120, 48}, false},
+    };
+    for (const auto &point : points) {
+        QTest::addRow("no gap: %s", point.where)
+            << 0.0 << point.at << (point.withGap || point.at == QPoint(50, 20));
+        QTest::addRow("gap: %s", point.where) << 60.0 << point.at << point.withGap;
+    }
+}
+
+// The outline of fields and drop-downs is whole without a label gap, and opens only the gap in
+// its top edge for one.
+void ComponentsTest::outlineOpensGapForLabel() {
+    QFETCH(qreal, gapWidth);
+    QFETCH(QPoint, at);
+    QFETCH(bool, painted);
+    QQuickItem *outline =
+        create("NotchedOutline { x: 20; y: 20; width: 200; height: 56; color: 'black'; gapWidth: "
+               + QByteArray::number(gapWidth) + " }");
+    QVERIFY(outline);
+    QTRY_VERIFY(paintedPixels(m_window.grabWindow()) > 0);
+    QCOMPARE(paintedAt(m_window.grabWindow(), at), painted);
 }
 
 QTEST_MAIN(ComponentsTest)

@@ -1,9 +1,10 @@
 import QtQuick
 import AppVerdan
-import QtQuick.Shapes
 
 // The outline of outlined text fields and drop-downs: a rounded rectangle whose top edge opens
-// a gap where the floating label sits.
+// a gap where the floating label sits. Drawn as the parts of one rounded frame left and right
+// of the gap plus the bottom edge under it, so that the corners keep the frame's own
+// antialiasing and no multisampled layer is needed.
 Item {
     id: outline
 
@@ -14,37 +15,42 @@ Item {
     property real gapStart: 12
     property real gapWidth: 0
 
-    layer.enabled: true
-    layer.samples: 4
+    readonly property bool gapped: gapWidth > 0
+    readonly property real gapEnd: Math.min(width, gapStart + gapWidth)
 
-    Shape {
-        id: shape
+    // The whole frame. Its radius is that of the stroke's outer edge, as a path stroked
+    // along the middle of the line would draw it.
+    component Frame: Rectangle {
+        width: outline.width
+        height: outline.height
+        color: "transparent"
+        radius: outline.radius + outline.lineWidth / 2
+        border.width: outline.lineWidth
+        border.color: outline.color
+    }
 
-        readonly property real inset: outline.lineWidth / 2
-        readonly property real x0: inset
-        readonly property real y0: inset
-        readonly property real x1: outline.width - inset
-        readonly property real y1: outline.height - inset
-        readonly property real r: outline.radius
+    Item {
+        width: outline.gapped ? outline.gapStart : outline.width
+        height: outline.height
+        clip: outline.gapped
 
-        anchors.fill: parent
+        Frame {}
+    }
+    Item {
+        visible: outline.gapped
+        x: outline.gapEnd
+        width: outline.width - x
+        height: outline.height
+        clip: true
 
-        ShapePath {
-            strokeColor: outline.color
-            strokeWidth: outline.lineWidth
-            fillColor: "transparent"
-            startX: outline.gapStart + outline.gapWidth
-            startY: shape.y0
-
-            PathLine { x: shape.x1 - shape.r; y: shape.y0 }
-            PathArc { x: shape.x1; y: shape.y0 + shape.r; radiusX: shape.r; radiusY: shape.r }
-            PathLine { x: shape.x1; y: shape.y1 - shape.r }
-            PathArc { x: shape.x1 - shape.r; y: shape.y1; radiusX: shape.r; radiusY: shape.r }
-            PathLine { x: shape.x0 + shape.r; y: shape.y1 }
-            PathArc { x: shape.x0; y: shape.y1 - shape.r; radiusX: shape.r; radiusY: shape.r }
-            PathLine { x: shape.x0; y: shape.y0 + shape.r }
-            PathArc { x: shape.x0 + shape.r; y: shape.y0; radiusX: shape.r; radiusY: shape.r }
-            PathLine { x: outline.gapStart; y: shape.y0 }
-        }
+        Frame { x: -parent.x }
+    }
+    Rectangle {
+        visible: outline.gapped
+        x: outline.gapStart
+        y: outline.height - outline.lineWidth
+        width: outline.gapEnd - outline.gapStart
+        height: outline.lineWidth
+        color: outline.color
     }
 }

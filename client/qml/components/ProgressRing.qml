@@ -1,6 +1,5 @@
 import QtQuick
 import AppVerdan
-import QtQuick.Shapes
 
 // Material 3 circular progress indicator in the primary colour: 48 px, 4 px stroke. While
 // indeterminate, an arc grows and shrinks as it turns; otherwise it shows `value` (0 to 1).
@@ -42,12 +41,15 @@ Item {
         loops: Animation.Infinite
     }
 
-    Item {
+    ProgressArc {
         id: spinner
 
         anchors.fill: parent
-        layer.enabled: true
-        layer.samples: 4
+        color: control.color
+        strokeWidth: control.strokeWidth
+        startAngle: control.indeterminate ? control.cycleStart - 90 : -90
+        sweepAngle: control.indeterminate ? control.cycleSweep
+                                          : 360 * Math.max(0, Math.min(1, control.value))
 
         RotationAnimator on rotation {
             running: control.indeterminate && control.visible
@@ -55,28 +57,6 @@ Item {
             to: 360
             duration: 1568
             loops: Animation.Infinite
-        }
-
-        Shape {
-            anchors.fill: parent
-
-            ShapePath {
-                strokeColor: control.color
-                strokeWidth: control.strokeWidth
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-
-                PathAngleArc {
-                    centerX: spinner.width / 2
-                    centerY: spinner.height / 2
-                    radiusX: (Math.min(spinner.width, spinner.height) - control.strokeWidth) / 2
-                    radiusY: radiusX
-                    startAngle: control.indeterminate ? control.cycleStart - 90 : -90
-                    sweepAngle: control.indeterminate
-                                ? control.cycleSweep
-                                : 360 * Math.max(0, Math.min(1, control.value))
-                }
-            }
         }
     }
 }
