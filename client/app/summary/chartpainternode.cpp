@@ -42,8 +42,13 @@ void ChartPainterNode::render(const RenderState *state) {
     painter->setBrush(gradient);
     painter->drawPolygon(area);
 
+    // Joined as the OpenGL mesh joins it: mitred up to four half widths (a limit of two widths),
+    // bevelled beyond; Qt::MiterJoin would cut the long miters off at the limit instead. Round
+    // joins would make the stroke's outline several times larger, and the raster engine keeps
+    // buffers of the largest outline it has filled.
     QPen line(color_, 2);
-    line.setJoinStyle(Qt::RoundJoin);
+    line.setJoinStyle(Qt::SvgMiterJoin);
+    line.setMiterLimit(2);
     painter->setPen(line);
     painter->setBrush(Qt::NoBrush);
     painter->drawPolyline(QPolygonF(polyline));
