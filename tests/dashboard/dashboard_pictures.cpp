@@ -259,6 +259,9 @@ int main(int argc, char *argv[]) {
         ->property("searchField")
         .value<QObject *>()
         ->setProperty("text", QString());
+    // Clearing the search changes the height of the list's header when the list next lays
+    // out; a drag begun before that loses its pull (the shot showed no pull at all).
+    QTest::qWait(600);
     const QPoint held = pictures.pullDown(120);
     pictures.shoot(QStringLiteral("pulling-light-700"));
     pictures.release(held);
