@@ -329,6 +329,21 @@ void ComponentsTest::iconButtonToolTipFollowsHoverAndFocus() {
     QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
     QTest::keyClick(&m_window, Qt::Key_Tab);
     QTRY_COMPARE(shownTips(), QStringList{"Add"});
+
+    // A click puts the tooltip away (it would cover what the click opens), and it stays away
+    // while the pointer rests on the button; it comes back once the pointer has left and
+    // returned.
+    scene->childItems().value(1)->setFocus(false);
+    QTRY_COMPARE(shownTips(), QStringList{});
+    QTest::mouseMove(&m_window, centre);
+    QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre);
+    QTRY_COMPARE(shownTips(), QStringList{});
+    QTest::qWait(800); // longer than the tooltip's delay
+    QCOMPARE(shownTips(), QStringList{});
+    QTest::mouseMove(&m_window, QPoint(5, 5));
+    QTest::mouseMove(&m_window, centre);
+    QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
 }
 
 void ComponentsTest::progressRingFillsClockwiseFromTop_data() {

@@ -9,6 +9,9 @@ T.Button {
     id: control
 
     property string toolTip
+    // A press puts the tooltip away (it would cover the menu or dialog the press opens) until
+    // the pointer and the keyboard focus have both left the button.
+    property bool toolTipPutAway: false
     property color iconColor: checked ? Theme.primary : Theme.onSurfaceVariant
 
     readonly property color shownColor: enabled ? iconColor : Theme.alpha(Theme.onSurface, 0.38)
@@ -48,8 +51,13 @@ T.Button {
         }
     }
 
+    onPressed: toolTipPutAway = true
+    onHoveredChanged: if (!hovered && !visualFocus) toolTipPutAway = false
+    onVisualFocusChanged: if (!hovered && !visualFocus) toolTipPutAway = false
+
     PlainToolTip {
         text: control.toolTip
-        visible: control.toolTip !== "" && (control.hovered || control.visualFocus)
+        visible: control.toolTip !== "" && !control.toolTipPutAway
+                 && (control.hovered || control.visualFocus)
     }
 }
