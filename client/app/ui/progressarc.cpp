@@ -8,38 +8,10 @@
 
 ProgressArc::ProgressArc(QQuickItem *parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-}
-
-void ProgressArc::setColor(const QColor &color) {
-    if (color_ == color)
-        return;
-    color_ = color;
-    emit colorChanged();
-    update();
-}
-
-void ProgressArc::setStrokeWidth(qreal width) {
-    if (qFuzzyCompare(strokeWidth_, width))
-        return;
-    strokeWidth_ = width;
-    emit strokeWidthChanged();
-    update();
-}
-
-void ProgressArc::setStartAngle(qreal degrees) {
-    if (qFuzzyCompare(startAngle_, degrees))
-        return;
-    startAngle_ = degrees;
-    emit startAngleChanged();
-    update();
-}
-
-void ProgressArc::setSweepAngle(qreal degrees) {
-    if (qFuzzyCompare(sweepAngle_, degrees))
-        return;
-    sweepAngle_ = degrees;
-    emit sweepAngleChanged();
-    update();
+    // The properties' writes signal only real changes.
+    for (auto changed : {&ProgressArc::colorChanged, &ProgressArc::strokeWidthChanged,
+                         &ProgressArc::startAngleChanged, &ProgressArc::sweepAngleChanged})
+        connect(this, changed, this, [this] { update(); });
 }
 
 void ProgressArc::paint(QPainter *painter) {
@@ -55,8 +27,5 @@ void ProgressArc::paint(QPainter *painter) {
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     // QPainter counts sixteenths of a degree, anticlockwise; the item's angles run clockwise.
-    if (sweep >= 360)
-        painter->drawEllipse(circle);
-    else
-        painter->drawArc(circle, int(std::lround(-startAngle_ * 16)), int(std::lround(-sweep * 16)));
+    painter->drawArc(circle, int(std::lround(-startAngle_ * 16)), int(std::lround(-sweep * 16)));
 }

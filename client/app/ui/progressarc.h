@@ -11,22 +11,14 @@
 class ProgressArc : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
-    Q_PROPERTY(qreal startAngle READ startAngle WRITE setStartAngle NOTIFY startAngleChanged)
-    Q_PROPERTY(qreal sweepAngle READ sweepAngle WRITE setSweepAngle NOTIFY sweepAngleChanged)
+    // Set from QML only; any change repaints.
+    Q_PROPERTY(QColor color MEMBER color_ NOTIFY colorChanged)
+    Q_PROPERTY(qreal strokeWidth MEMBER strokeWidth_ NOTIFY strokeWidthChanged)
+    Q_PROPERTY(qreal startAngle MEMBER startAngle_ NOTIFY startAngleChanged)
+    Q_PROPERTY(qreal sweepAngle MEMBER sweepAngle_ NOTIFY sweepAngleChanged)
 
 public:
     explicit ProgressArc(QQuickItem *parent = nullptr);
-
-    QColor color() const { return color_; }
-    void setColor(const QColor &color);
-    qreal strokeWidth() const { return strokeWidth_; }
-    void setStrokeWidth(qreal width);
-    qreal startAngle() const { return startAngle_; }
-    void setStartAngle(qreal degrees);
-    qreal sweepAngle() const { return sweepAngle_; }
-    void setSweepAngle(qreal degrees);
 
     void paint(QPainter *painter) override;
 
