@@ -51,13 +51,14 @@ T.Button {
         }
     }
 
+    // The pointer or the keyboard focus is on the button.
+    readonly property bool attended: hovered || visualFocus
+
     onPressed: toolTipPutAway = true
-    onHoveredChanged: if (!hovered && !visualFocus) toolTipPutAway = false
-    onVisualFocusChanged: if (!hovered && !visualFocus) toolTipPutAway = false
+    onAttendedChanged: if (!attended) toolTipPutAway = false
 
     PlainToolTip {
         text: control.toolTip
-        visible: control.toolTip !== "" && !control.toolTipPutAway
-                 && (control.hovered || control.visualFocus)
+        visible: control.toolTip !== "" && !control.toolTipPutAway && control.attended
     }
 }
