@@ -4,6 +4,7 @@
 #include "linuxcredentialpath.h"
 #include "secretserviceprotector.h"
 #include "settle.h"
+#include "threadedcredentialstore.h"
 
 #include <QCoroSignal>
 #include <QDBusConnection>
@@ -53,14 +54,24 @@ int modeOf(const QString &path) {
     return int(status.st_mode & 07777);
 }
 
-QCoro::Task<QKeychain::Error> deleteKey(QString keyName) {
+QCoro::Task<> deleteKeyThere(QString keyName, std::shared_ptr<QKeychain::Error> error) {
     QKeychain::DeletePasswordJob job(service);
     job.setAutoDelete(false);
     job.setKey(keyName);
     auto finished = qCoro(&job, &QKeychain::Job::finished);
     job.start();
     co_await std::move(finished);
-    co_return job.error();
+    *error = job.error();
+}
+
+// On the stores' thread, as every use of the keychain library in the process must be.
+QCoro::Task<QKeychain::Error> deleteKey(QString keyName) {
+    auto error = std::make_shared<QKeychain::Error>(QKeychain::OtherError);
+    // Made before the co_await: g++ 12 destroys a closure made in an awaited expression twice.
+    auto deleted = ThreadedCredentialStore::runOnStoreThread(
+        [keyName, error] { return deleteKeyThere(keyName, error); });
+    co_await std::move(deleted);
+    co_return *error;
 }
 
 } // namespace
@@ -73,9 +84,14 @@ private:
     std::unique_ptr<QTemporaryDir> dataHome;
     QString path;
 
-    std::unique_ptr<FileCredentialStore> makeStore() {
-        return std::make_unique<FileCredentialStore>(
-            std::make_unique<SecretServiceProtector>(service, keyName), &linuxCredentialFilePath);
+    // As the program runs it: on the credential stores' thread.
+    std::unique_ptr<CredentialStore> makeStore() {
+        return std::make_unique<ThreadedCredentialStore>(
+            [keyName = keyName]() -> std::unique_ptr<CredentialStore> {
+                return std::make_unique<FileCredentialStore>(
+                    std::make_unique<SecretServiceProtector>(service, keyName),
+                    &linuxCredentialFilePath);
+            });
     }
 
     QByteArray fileBytes() const {
