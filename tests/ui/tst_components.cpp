@@ -8,9 +8,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "progressarc.h"
 #include "qmlscene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
@@ -39,6 +41,8 @@ private slots:
     void iconButtonToolTipFollowsHoverAndFocus();
     void progressRingFillsClockwiseFromTop_data();
     void progressRingFillsClockwiseFromTop();
+    void spinningArcMovesOnlyClockwise();
+    void spinningRingTurnsOnItsOwn();
     void outlineOpensGapForLabel_data();
     void outlineOpensGapForLabel();
 
@@ -377,6 +381,49 @@ void ComponentsTest::progressRingFillsClockwiseFromTop() {
                  qPrintable(QStringLiteral("quadrant %1").arg(quadrant)));
     // Nothing outside the ring.
     QVERIFY(!paintedAt(grab, QPoint(44, 44)));
+}
+
+// Both ends of the spinning arc only ever move clockwise, the arc stays between 10 and 270
+// degrees, and it starts at twelve o'clock.
+void ComponentsTest::spinningArcMovesOnlyClockwise() {
+    const ProgressArc::Arc first = ProgressArc::spinningArc(0);
+    QCOMPARE(first.start, -90.0);
+    QCOMPARE(first.sweep, 10.0);
+    // The way from one angle to the next, in (-180, 180]: samples 4 ms apart move far less.
+    const auto step = [](qreal from, qreal to) {
+        qreal way = std::fmod(to - from, 360.0);
+        if (way <= -180)
+            way += 360;
+        else if (way > 180)
+            way -= 360;
+        return way;
+    };
+    ProgressArc::Arc last = first;
+    for (qint64 ms = 4; ms <= 2 * 18 * 1333; ms += 4) {
+        const ProgressArc::Arc arc = ProgressArc::spinningArc(ms);
+        QVERIFY2(arc.sweep >= 10 - 1e-9 && arc.sweep <= 270 + 1e-9, qPrintable(QString::number(ms)));
+        const qreal tail = step(last.start, arc.start);
+        const qreal head = step(last.start + last.sweep, arc.start + arc.sweep);
+        QVERIFY2(tail >= -1e-6 && head >= -1e-6,
+                 qPrintable(QStringLiteral("at %1 ms: tail %2, head %3").arg(ms).arg(tail).arg(head)));
+        last = arc;
+    }
+}
+
+// Spinning, the ring repaints on its own; a determinate one holds still.
+void ComponentsTest::spinningRingTurnsOnItsOwn() {
+    QQuickItem *spinning = create("ProgressRing { x: 20; y: 20 }");
+    QVERIFY(spinning);
+    QTRY_VERIFY(paintedPixels(m_window.grabWindow()) > 0);
+    const QImage before = m_window.grabWindow();
+    QTRY_VERIFY(m_window.grabWindow() != before);
+
+    spinning->setProperty("indeterminate", false);
+    spinning->setProperty("value", 0.3);
+    QTRY_VERIFY(paintedAt(m_window.grabWindow(), QPoint(60, 28)));
+    const QImage still = m_window.grabWindow();
+    QTest::qWait(100);
+    QCOMPARE(m_window.grabWindow(), still);
 }
 
 void ComponentsTest::outlineOpensGapForLabel_data() {
