@@ -33,8 +33,8 @@ public:
     // before it does): let it call one.
     static QCoro::Task<> runOnStoreThread(std::function<QCoro::Task<>()> work);
 
+private:
     struct Home;
 
-private:
-    std::shared_ptr<Home> home_; // used on the stores' thread only
+    std::shared_ptr<Home> home_; // what it holds is used on the stores' thread only
 };
