@@ -183,7 +183,8 @@ void IconFontTest::fontIsEmbeddedAndMatched() {
 
     QFile resource(QStringLiteral(":/fonts/") + file);
     QVERIFY2(resource.open(QIODevice::ReadOnly), qPrintable(resource.errorString()));
-    const QRawFont embedded(resource.readAll(), 16);
+    const QByteArray bytes = resource.readAll();
+    const QRawFont embedded(bytes, 16);
     QVERIFY(embedded.isValid());
     QCOMPARE(embedded.familyName(), family);
     QCOMPARE(embedded.styleName(), style);
@@ -194,6 +195,12 @@ void IconFontTest::fontIsEmbeddedAndMatched() {
     const QFontInfo matched(font);
     QCOMPARE(matched.family(), family);
     QCOMPARE(matched.styleName(), style);
+
+    // Drawn from the embedded file even where the system has the family too (the build's
+    // font packages install both, the icons also as WOFF2, whose outlines differ in bytes).
+    const QRawFont drawn = QRawFont::fromFont(font);
+    for (const char *table : {"glyf", "loca", "head"})
+        QVERIFY2(drawn.fontTable(table) == embedded.fontTable(table), table);
 }
 
 // Guards the scan below against passing because it found nothing.

@@ -20,6 +20,10 @@ int addFont(const QString &path) {
 
 QStringList loadEmbeddedFonts() {
     static const QStringList families = [] {
+        // The system's fonts first: the database lists them when first asked, and a system font
+        // of the same family and style listed after an embedded one takes its place (the build's
+        // font packages install both families, the icons also as WOFF2).
+        QFontDatabase::families();
         QStringList added;
         const QDir dir(QStringLiteral(":/fonts"));
         for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
