@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 // What the scripted store saw; written on the store's thread, read by the test.
@@ -17,7 +19,7 @@ struct Journal {
     QStringList started;
     QStringList ended;
     QList<QThread *> threads; // where each operation started, and where the store was made
-    QThread *destroyedOn = nullptr;
+    std::atomic<QThread *> destroyedOn = nullptr; // watched by the test while it is set
 
     void note(QStringList Journal::*list, const QString &what) {
         QMutexLocker lock(&mutex);
@@ -132,7 +134,7 @@ private slots:
         QVERIFY(storeThread != QThread::currentThread());
         QCOMPARE(journal->threads, (QList<QThread *>{storeThread, storeThread, storeThread}));
         store.reset();
-        QTRY_COMPARE(journal->destroyedOn, storeThread);
+        QTRY_COMPARE(journal->destroyedOn.load(), storeThread);
 
         // Every store runs on that one thread.
         auto second = std::make_shared<Journal>();
@@ -207,8 +209,8 @@ private slots:
         QCOMPARE(QCoro::waitFor(write).error, noError);
         QCOMPARE(QCoro::waitFor(read).error, noError);
         QCOMPARE(journal->started, (QStringList{"made", "write slow", "read quick"}));
-        QTRY_VERIFY(journal->destroyedOn);
-        QCOMPARE(journal->destroyedOn, journal->threads.constFirst());
+        QTRY_VERIFY(journal->destroyedOn.load());
+        QCOMPARE(journal->destroyedOn.load(), journal->threads.constFirst());
     }
 };
 

@@ -1,7 +1,8 @@
 #include "threadedcredentialstore.h"
 
 #include <QCoreApplication>
-#include <QCoroFuture>
+#include <QCoroSignal>
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QThread>
 
@@ -72,12 +73,16 @@ QCoro::Task<> settle(QCoro::Task<T> work, std::shared_ptr<Outcome<T>> outcome,
 template <typename T> QCoro::Task<T> call(std::function<QCoro::Task<T>()> work) {
     auto outcome = std::make_shared<Outcome<T>>();
     auto done = std::make_shared<QPromise<void>>();
-    const QFuture<void> finished = done->future();
     done->start();
+    // The watcher tells of the end from this thread's event loop, also when the work has ended
+    // before it is watched: an operation never completes before control returns to its caller.
+    QFutureWatcher<void> watcher;
+    auto finished = qCoro(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(done->future());
     // Posted, so that work starts there in the order in which it was asked for here.
     QMetaObject::invokeMethod(storeThreadContext(),
                               [work, outcome, done] { settle(work(), outcome, done); });
-    co_await finished;
+    co_await std::move(finished);
     if (outcome->error)
         std::rethrow_exception(outcome->error);
     if constexpr (!std::is_void_v<T>)
