@@ -183,8 +183,7 @@ void IconFontTest::fontIsEmbeddedAndMatched() {
 
     QFile resource(QStringLiteral(":/fonts/") + file);
     QVERIFY2(resource.open(QIODevice::ReadOnly), qPrintable(resource.errorString()));
-    const QByteArray bytes = resource.readAll();
-    const QRawFont embedded(bytes, 16);
+    const QRawFont embedded(resource.readAll(), 16);
     QVERIFY(embedded.isValid());
     QCOMPARE(embedded.familyName(), family);
     QCOMPARE(embedded.styleName(), style);

@@ -1,5 +1,7 @@
 #include "threadedcredentialstore.h"
 
+#include "offthread.h"
+
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QFutureWatcher>
@@ -45,12 +47,9 @@ QObject *storeThreadContext() {
     return &current->context;
 }
 
-struct Nothing {};
-
-template <typename T> struct Outcome {
-    std::optional<std::conditional_t<std::is_void_v<T>, Nothing, T>> value;
-    std::exception_ptr error;
-};
+// What the work ended with: its value (nothing for void) or its error.
+template <typename T>
+using Outcome = offthread::Outcome<std::conditional_t<std::is_void_v<T>, offthread::Nothing, T>>;
 
 // Runs on the stores' thread: awaits the work there and hands its result or error over.
 template <typename T>
