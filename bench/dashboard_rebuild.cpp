@@ -165,7 +165,7 @@ int main(int argc, char **argv) {
         const auto started = Clock::now();
         for (const ChartCardInfo &card : cards) {
             const chartmesh::Outline shape = chartmesh::outline(card.line, plot, 1.0);
-            const chartmesh::Mesh line = chartmesh::lineMesh(shape.polyline, 2, 1);
+            const chartmesh::LineMesh line = chartmesh::lineMesh(shape.polyline, 2, 1);
             const chartmesh::Mesh fill =
                 chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom,
                                     chartmesh::fillTopAlpha, chartmesh::fillBottomAlpha);

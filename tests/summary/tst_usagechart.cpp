@@ -160,20 +160,26 @@ private slots:
     }
 
     void lineMeshAcrossTheLine() {
-        const chartmesh::Mesh mesh = chartmesh::lineMesh({{0, 10}, {20, 10}, {40, 10}}, 2, 1);
-        QCOMPARE(mesh.vertices.size(), 12);
-        QCOMPARE(mesh.indices.size(), 36);
-        // Across each point: fringe, core, core, fringe; the core 2 - 1 wide, the fringe out to
-        // half the width plus half a pixel.
-        QList<float> ys, alphas;
-        for (qsizetype i = 4; i < 8; ++i) {
+        const chartmesh::LineMesh mesh = chartmesh::lineMesh({{0, 10}, {20, 10}, {40, 10}}, 2, 1);
+        QCOMPARE(mesh.vertices.size(), 6);
+        QCOMPARE(mesh.indices.size(), 12);
+        // Across each point: the outer edges of the left and the right fringe, half the width
+        // plus half a pixel from the middle, each with that distance (the line's shader fades
+        // the coverage out from half a pixel inside it).
+        QList<float> ys, acrosses;
+        for (qsizetype i = 2; i < 4; ++i) {
             QCOMPARE(mesh.vertices[i].x, 20.f);
             ys << mesh.vertices[i].y;
-            alphas << mesh.vertices[i].alpha;
+            acrosses << mesh.vertices[i].across;
         }
-        QCOMPARE(ys, (QList<float>{11.5f, 10.5f, 9.5f, 8.5f}));
-        QCOMPARE(alphas, (QList<float>{0, 1, 1, 0}));
-        QVERIFY(*std::max_element(mesh.indices.cbegin(), mesh.indices.cend()) < 12u);
+        QCOMPARE(ys, (QList<float>{11.5f, 8.5f}));
+        QCOMPARE(acrosses, (QList<float>{1.5f, -1.5f}));
+        QVERIFY(*std::max_element(mesh.indices.cbegin(), mesh.indices.cend()) < 6u);
+        // A turn sharper than a miter allows ends the piece before square, starts the piece
+        // after square and closes the outside between them: four vertices at that point.
+        const chartmesh::LineMesh turn = chartmesh::lineMesh({{0, 10}, {20, 10}, {0, 12}}, 2, 1);
+        QCOMPARE(turn.vertices.size(), 8);
+        QCOMPARE(turn.indices.size(), 18);
         // Nothing to draw for fewer than two distinct points.
         QVERIFY(chartmesh::lineMesh({{5, 5}}, 2, 1).vertices.isEmpty());
         QVERIFY(chartmesh::lineMesh({{5, 5}, {5, 5}}, 2, 1).vertices.isEmpty());

@@ -76,8 +76,8 @@ Outline outline(const QList<QPointF> &chartLine, const QRectF &plot, double pixe
             plot.bottom()};
 }
 
-Mesh lineMesh(const QList<QPointF> &p, double width, double feather) {
-    Mesh mesh;
+LineMesh lineMesh(const QList<QPointF> &p, double width, double feather) {
+    LineMesh mesh;
     const qsizetype n = p.size();
     if (n < 2)
         return mesh;
@@ -99,27 +99,22 @@ Mesh lineMesh(const QList<QPointF> &p, double width, double feather) {
     for (qsizetype i = 0; i < first; ++i)
         normals[i] = normals[first];
 
-    const double core = std::max(0.0, width / 2 - feather / 2);
     const double edge = width / 2 + feather / 2;
-    mesh.vertices.reserve(4 * n);
-    mesh.indices.reserve(18 * (n - 1));
-    // Four vertices across the line at `at`, `offset` apart per unit of half width: fringe,
-    // core, core, fringe. Gives the first one's index.
+    mesh.vertices.reserve(2 * n);
+    mesh.indices.reserve(6 * (n - 1));
+    // The two vertices across the line at `at`, `offset` apart per unit of distance across:
+    // the outer edges of the left and the right fringe. Gives the first one's index.
     const auto across = [&](QPointF at, QPointF offset) {
         const auto first = quint32(mesh.vertices.size());
-        for (const auto &[reach, alpha] : {std::pair{edge, 0.f}, {core, 1.f}, {-core, 1.f},
-                                           {-edge, 0.f}}) {
+        for (const double reach : {edge, -edge}) {
             const QPointF v = at + offset * reach;
-            mesh.vertices.append(Vertex{float(v.x()), float(v.y()), alpha});
+            mesh.vertices.append(LineVertex{float(v.x()), float(v.y()), float(reach)});
         }
         return first;
     };
-    // Two triangles for each of the three bands (fringe, core, fringe) between two crossings.
+    // Two triangles between two crossings.
     const auto join = [&](quint32 from, quint32 to) {
-        for (quint32 k = 0; k < 3; ++k) {
-            const quint32 a = from + k, b = a + 1, c = to + k, d = c + 1;
-            mesh.indices.append({a, b, c, b, d, c});
-        }
+        mesh.indices.append({from, from + 1, to, from + 1, to + 1, to});
     };
     quint32 open = 0; // the crossing the piece ahead starts from
     for (qsizetype i = 0; i < n; ++i) {

@@ -46,11 +46,26 @@ struct Mesh {
     QList<quint32> indices; // triangles; empty for a triangle strip
 };
 
+// A vertex of the line: where it is, and its distance across the line from the middle (positive
+// on the left, going along the line). The line's shader draws full coverage up to half the
+// width less half the fringe from the middle and fades it out to half the width plus half the
+// fringe, where the vertices lie.
+struct LineVertex {
+    float x;
+    float y;
+    float across;
+};
+
+struct LineMesh {
+    QList<LineVertex> vertices;
+    QList<quint32> indices; // triangles
+};
+
 // A line `width` wide along the polyline, with an outer fringe `feather` wide that fades to
-// nothing (the antialiasing): four vertices across the line at each point (eight at a bevel),
-// from its left fringe to its right. Joins follow the bisector; one whose miter would reach past
-// four half widths is bevelled instead.
-Mesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
+// nothing (the antialiasing): two vertices across the line at each point (four at a bevel), on
+// the outer edges of its fringes, left then right. Joins follow the bisector; one whose miter
+// would reach past four half widths is bevelled instead.
+LineMesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
 
 // The fill between the polyline and `bottom`, as a triangle strip of vertical edges. Its alpha
 // runs linearly from `topAlpha` at `top` down to `bottomAlpha` at `bottom` (held beyond them).

@@ -1,6 +1,7 @@
 #include "usagechart.h"
 
 #include "chartgeometry.h"
+#include "chartlinematerial.h"
 #include "chartmesh.h"
 #include "chartpainternode.h"
 
@@ -13,15 +14,29 @@
 
 namespace {
 
-// A node drawing coloured triangles: `color` with each vertex's alpha, premultiplied.
-QSGGeometryNode *meshNode(QSGGeometry::DrawingMode mode) {
+// A node drawing the fill: a strip of coloured triangles, `color` with each vertex's alpha,
+// premultiplied.
+QSGGeometryNode *areaNode() {
     auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
                                      QSGGeometry::UnsignedIntType);
-    geometry->setDrawingMode(mode);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
     auto *node = new QSGGeometryNode;
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
     node->setMaterial(new QSGVertexColorMaterial);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
+
+// A node drawing the line: its vertices carry their distance across it (ChartLineMaterial).
+QSGGeometryNode *lineNode() {
+    auto *geometry =
+        new QSGGeometry(ChartLineMaterial::attributes(), 0, 0, QSGGeometry::UnsignedIntType);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    auto *node = new QSGGeometryNode;
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(new ChartLineMaterial);
     node->setFlag(QSGNode::OwnsMaterial);
     return node;
 }
@@ -153,8 +168,8 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
         return updateSoftwareNode(static_cast<ChartPainterNode *>(node));
     if (!node) {
         node = new QSGNode;
-        node->appendChildNode(meshNode(QSGGeometry::DrawTriangleStrip)); // fill
-        node->appendChildNode(meshNode(QSGGeometry::DrawTriangles));      // line
+        node->appendChildNode(areaNode());
+        node->appendChildNode(lineNode());
     }
     auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
     auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
@@ -166,7 +181,15 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
          chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom, chartmesh::fillTopAlpha,
                              chartmesh::fillBottomAlpha),
          card_.color);
-    fill(line, chartmesh::lineMesh(shape.polyline, lineWidth, pixel), card_.color);
+    const chartmesh::LineMesh mesh = chartmesh::lineMesh(shape.polyline, lineWidth, pixel);
+    QSGGeometry *geometry = line->geometry();
+    geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
+    std::copy(mesh.vertices.cbegin(), mesh.vertices.cend(),
+              static_cast<chartmesh::LineVertex *>(geometry->vertexData()));
+    std::copy(mesh.indices.cbegin(), mesh.indices.cend(), geometry->indexDataAsUInt());
+    static_cast<ChartLineMaterial *>(line->material())
+        ->setLine(card_.color, float(lineWidth), float(pixel));
+    line->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     return node;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QSGGeometry>
+#include <QSGMaterial>
+
+// The chart's line on the GPU: one colour, full over the line's core and fading to nothing over
+// a fringe on each side, from the distance across the line that each vertex carries (see
+// chartmesh::lineMesh). Two vertices across the line instead of four, and a third of the
+// triangles, against a mesh that draws the fringes as bands of their own.
+class ChartLineMaterial : public QSGMaterial {
+public:
+    ChartLineMaterial();
+
+    // Vertices as chartmesh::LineVertex lays them out: x, y and the distance across the line.
+    static const QSGGeometry::AttributeSet &attributes();
+
+    // A line `width` wide whose edges fade out over `feather` (both in item units).
+    void setLine(const QColor &color, float width, float feather);
+
+    QColor color() const { return color_; }
+    float edge() const { return edge_; }
+    float feather() const { return feather_; }
+
+    QSGMaterialType *type() const override;
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode mode) const override;
+    int compare(const QSGMaterial *other) const override;
+
+private:
+    QColor color_;
+    float edge_ = 1;
+    float feather_ = 1;
+};
