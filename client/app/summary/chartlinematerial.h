@@ -6,8 +6,9 @@
 
 // The chart's line on the GPU: one colour, full over the line's core and fading to nothing over
 // a fringe on each side, from the distance across the line that each vertex carries (see
-// chartmesh::lineMesh). Two vertices across the line instead of four, and a third of the
-// triangles, against a mesh that draws the fringes as bands of their own.
+// chartmesh::lineMesh). The fringes need no vertices of their own: a piece of the line is two
+// triangles, which matters where the GPU is emulated in software and a day of points makes
+// thousands of pieces.
 class ChartLineMaterial : public QSGMaterial {
 public:
     ChartLineMaterial();
