@@ -14,33 +14,20 @@
 
 namespace {
 
-// A node drawing the fill: a strip of coloured triangles, `color` with each vertex's alpha,
-// premultiplied.
-QSGGeometryNode *areaNode() {
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
-                                     QSGGeometry::UnsignedIntType);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+// A node owning an empty geometry of `attributes`, drawn as `mode`, and `material`.
+QSGGeometryNode *meshNode(const QSGGeometry::AttributeSet &attributes,
+                          QSGGeometry::DrawingMode mode, QSGMaterial *material) {
+    auto *geometry = new QSGGeometry(attributes, 0, 0, QSGGeometry::UnsignedIntType);
+    geometry->setDrawingMode(mode);
     auto *node = new QSGGeometryNode;
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new QSGVertexColorMaterial);
+    node->setMaterial(material);
     node->setFlag(QSGNode::OwnsMaterial);
     return node;
 }
 
-// A node drawing the line: its vertices carry their distance across it (ChartLineMaterial).
-QSGGeometryNode *lineNode() {
-    auto *geometry =
-        new QSGGeometry(ChartLineMaterial::attributes(), 0, 0, QSGGeometry::UnsignedIntType);
-    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    auto *node = new QSGGeometryNode;
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(new ChartLineMaterial);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
-}
-
+// Puts `mesh` in the fill's node: `color` with each vertex's alpha, premultiplied.
 void fill(QSGGeometryNode *node, const chartmesh::Mesh &mesh, const QColor &color) {
     QSGGeometry *geometry = node->geometry();
     geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
@@ -168,8 +155,13 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
         return updateSoftwareNode(static_cast<ChartPainterNode *>(node));
     if (!node) {
         node = new QSGNode;
-        node->appendChildNode(areaNode());
-        node->appendChildNode(lineNode());
+        // The fill: a strip of coloured triangles, the colour with each vertex's alpha.
+        node->appendChildNode(meshNode(QSGGeometry::defaultAttributes_ColoredPoint2D(),
+                                       QSGGeometry::DrawTriangleStrip,
+                                       new QSGVertexColorMaterial));
+        // The line: its vertices carry their distance across it.
+        node->appendChildNode(meshNode(ChartLineMaterial::attributes(),
+                                       QSGGeometry::DrawTriangles, new ChartLineMaterial));
     }
     auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
     auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
