@@ -12,14 +12,12 @@ class ChartLineShader : public QSGMaterialShader {
 public:
     ChartLineShader() {
         setShaderFileName(VertexStage, QStringLiteral(":/AppVerdan/shaders/chartline.vert.qsb"));
-        setShaderFileName(FragmentStage,
-                          QStringLiteral(":/AppVerdan/shaders/chartline.frag.qsb"));
+        setShaderFileName(FragmentStage, QStringLiteral(":/AppVerdan/shaders/chartline.frag.qsb"));
     }
 
     // The uniform block as both stages declare it (std140): the matrix, the colour, the opacity,
     // the edge and the fringe.
-    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial,
-                           QSGMaterial *) override {
+    bool updateUniformData(RenderState &state, QSGMaterial *newMaterial, QSGMaterial *) override {
         QByteArray *block = state.uniformData();
         Q_ASSERT(block->size() >= 92);
         char *at = block->data();

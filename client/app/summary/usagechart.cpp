@@ -157,11 +157,10 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
         node = new QSGNode;
         // The fill: a strip of coloured triangles, the colour with each vertex's alpha.
         node->appendChildNode(meshNode(QSGGeometry::defaultAttributes_ColoredPoint2D(),
-                                       QSGGeometry::DrawTriangleStrip,
-                                       new QSGVertexColorMaterial));
+                                       QSGGeometry::DrawTriangleStrip, new QSGVertexColorMaterial));
         // The line: its vertices carry their distance across it.
-        node->appendChildNode(meshNode(ChartLineMaterial::attributes(),
-                                       QSGGeometry::DrawTriangles, new ChartLineMaterial));
+        node->appendChildNode(meshNode(ChartLineMaterial::attributes(), QSGGeometry::DrawTriangles,
+                                       new ChartLineMaterial));
     }
     auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
     auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
