@@ -163,9 +163,9 @@ private slots:
         const chartmesh::LineMesh mesh = chartmesh::lineMesh({{0, 10}, {20, 10}, {40, 10}}, 2, 1);
         QCOMPARE(mesh.vertices.size(), 6);
         QCOMPARE(mesh.indices.size(), 12);
-        // Across each point: the outer edges of the left and the right fringe, half the width
-        // plus half a pixel from the middle, each with that distance (the line's shader fades
-        // the coverage out from half a pixel inside it).
+        // Across each point: the outer edges of the two fringes, half the width plus half a
+        // pixel from the middle, each with that distance (the line's shader fades the coverage
+        // out from half a pixel inside it).
         QList<float> ys, acrosses;
         for (qsizetype i = 2; i < 4; ++i) {
             QCOMPARE(mesh.vertices[i].x, 20.f);

@@ -103,7 +103,7 @@ LineMesh lineMesh(const QList<QPointF> &p, double width, double feather) {
     mesh.vertices.reserve(2 * n);
     mesh.indices.reserve(6 * (n - 1));
     // The two vertices across the line at `at`, `offset` apart per unit of distance across:
-    // the outer edges of the left and the right fringe. Gives the first one's index.
+    // the outer edges of the two fringes. Gives the first one's index.
     const auto across = [&](QPointF at, QPointF offset) {
         const auto first = quint32(mesh.vertices.size());
         for (const double reach : {edge, -edge}) {

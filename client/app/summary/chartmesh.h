@@ -46,8 +46,8 @@ struct Mesh {
     QList<quint32> indices; // triangles; empty for a triangle strip
 };
 
-// A vertex of the line: where it is, and its distance across the line from the middle (positive
-// on the left, going along the line). The line's shader draws full coverage up to half the
+// A vertex of the line: where it is, and its signed distance across the line from the middle
+// (one side positive, the other negative). The line's shader draws full coverage up to half the
 // width less half the fringe from the middle and fades it out to half the width plus half the
 // fringe, where the vertices lie.
 struct LineVertex {
@@ -63,8 +63,8 @@ struct LineMesh {
 
 // A line `width` wide along the polyline, with an outer fringe `feather` wide that fades to
 // nothing (the antialiasing): two vertices across the line at each point (four at a bevel), on
-// the outer edges of its fringes, left then right. Joins follow the bisector; one whose miter
-// would reach past four half widths is bevelled instead.
+// the outer edges of its two fringes. Joins follow the bisector; one whose miter would reach
+// past four half widths is bevelled instead.
 LineMesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
 
 // The fill between the polyline and `bottom`, as a triangle strip of vertical edges. Its alpha
