@@ -227,6 +227,27 @@ private slots:
         QCOMPARE(image.pixelColor(120, 40), QColor(Qt::white));
     }
 
+    // A new colour (the theme turned dark, say) reaches the drawn line, the points unchanged.
+    void lineTakesANewColour() {
+        QQuickWindow window;
+        window.resize(240, 140);
+        window.setColor(Qt::white);
+        UsageChart chart(window.contentItem());
+        chart.setSize(QSizeF(240, 140));
+        chart.setInset(20);
+        chart.setCompact(true);
+        ChartCardInfo card = cardWith({{0, 50}, {100, 50}});
+        chart.setCard(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(isLine(window.grabWindow().pixelColor(120, 70)));
+
+        card.color = QColor(0x1E, 0x40, 0xC0);
+        chart.setCard(card);
+        QTRY_VERIFY2(window.grabWindow().pixelColor(120, 70).blue() > 150,
+                     qPrintable(window.grabWindow().pixelColor(120, 70).name()));
+    }
+
     void axesDrawGridAndLabels() {
         ChartAxes axes;
         axes.setSize(QSizeF(436, 140));

@@ -53,10 +53,14 @@ const QSGGeometry::AttributeSet &ChartLineMaterial::attributes() {
     return set;
 }
 
-void ChartLineMaterial::setLine(const QColor &color, float width, float feather) {
+bool ChartLineMaterial::setLine(const QColor &color, float width, float feather) {
+    const float edge = width / 2 + feather / 2;
+    if (color == color_ && edge == edge_ && feather == feather_)
+        return false;
     color_ = color;
-    edge_ = width / 2 + feather / 2;
+    edge_ = edge;
     feather_ = feather;
+    return true;
 }
 
 QSGMaterialType *ChartLineMaterial::type() const {

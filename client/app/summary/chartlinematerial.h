@@ -16,8 +16,9 @@ public:
     // Vertices as chartmesh::LineVertex lays them out: x, y and the distance across the line.
     static const QSGGeometry::AttributeSet &attributes();
 
-    // A line `width` wide whose edges fade out over `feather` (both in item units).
-    void setLine(const QColor &color, float width, float feather);
+    // A line `width` wide whose edges fade out over `feather` (both in item units). Tells
+    // whether that changed anything, so the node is marked for a new material only then.
+    bool setLine(const QColor &color, float width, float feather);
 
     QColor color() const { return color_; }
     float edge() const { return edge_; }

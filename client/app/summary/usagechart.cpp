@@ -178,9 +178,11 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
     std::copy(mesh.vertices.cbegin(), mesh.vertices.cend(),
               static_cast<chartmesh::LineVertex *>(geometry->vertexData()));
     std::copy(mesh.indices.cbegin(), mesh.indices.cend(), geometry->indexDataAsUInt());
-    static_cast<ChartLineMaterial *>(line->material())
-        ->setLine(card_.color, float(lineWidth), float(pixel));
-    line->markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
+    QSGNode::DirtyState dirty = QSGNode::DirtyGeometry;
+    if (static_cast<ChartLineMaterial *>(line->material())
+            ->setLine(card_.color, float(lineWidth), float(pixel)))
+        dirty |= QSGNode::DirtyMaterial;
+    line->markDirty(dirty);
     return node;
 }
 
