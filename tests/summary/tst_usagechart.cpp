@@ -41,6 +41,20 @@ protected:
     }
 };
 
+// A white 240 x 140 window holding one compact chart, its plot area x 20..220, y 20..120.
+struct ChartWindow {
+    QQuickWindow window;
+    UsageChart chart{window.contentItem()};
+
+    ChartWindow() {
+        window.resize(240, 140);
+        window.setColor(Qt::white);
+        chart.setSize(QSizeF(240, 140));
+        chart.setInset(20);
+        chart.setCompact(true);
+    }
+};
+
 // Renders one more frame of `window`.
 bool nextFrame(QQuickWindow &window) {
     QSignalSpy swapped(&window, &QQuickWindow::frameSwapped);
@@ -107,13 +121,9 @@ private slots:
             seed = seed * 1664525u + 1013904223u;
             day.append({i * 100.0 / 1439, 10.0 + (seed >> 8) % 80});
         }
-        QQuickWindow window;
-        window.resize(240, 140);
-        window.setColor(Qt::white);
-        UsageChart chart(window.contentItem());
-        chart.setSize(QSizeF(240, 140));
-        chart.setInset(20);
-        chart.setCompact(true);
+        ChartWindow shownDay;
+        QQuickWindow &window = shownDay.window;
+        UsageChart &chart = shownDay.chart;
         chart.setCard(cardWith(day));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -204,15 +214,10 @@ private slots:
     }
 
     void drawsTheLineAndPastNow() {
-        QQuickWindow window;
-        window.resize(240, 140);
-        window.setColor(Qt::white);
-        UsageChart chart(window.contentItem());
-        chart.setSize(QSizeF(240, 140));
-        chart.setInset(20); // plot area: x 20..220, y 20..120
-        chart.setCompact(true);
+        ChartWindow shown;
+        QQuickWindow &window = shown.window;
         // A flat line at half height reaching 5 % past "Now": to x = 20 + 1.05 * 200 = 230.
-        chart.setCard(cardWith({{0, 50}, {105, 50}}));
+        shown.chart.setCard(cardWith({{0, 50}, {105, 50}}));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage image = window.grabWindow();
@@ -229,13 +234,9 @@ private slots:
 
     // A new colour (the theme turned dark, say) reaches the drawn line, the points unchanged.
     void lineTakesANewColour() {
-        QQuickWindow window;
-        window.resize(240, 140);
-        window.setColor(Qt::white);
-        UsageChart chart(window.contentItem());
-        chart.setSize(QSizeF(240, 140));
-        chart.setInset(20);
-        chart.setCompact(true);
+        ChartWindow shown;
+        QQuickWindow &window = shown.window;
+        UsageChart &chart = shown.chart;
         ChartCardInfo card = cardWith({{0, 50}, {100, 50}});
         chart.setCard(card);
         window.show();
