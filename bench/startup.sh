@@ -32,5 +32,12 @@ for name in client bare; do
     eval "${name}_ms=$ms ${name}_pss=$pss"
 done
 echo "(client: to the first frame with an app card; bare: to its first frame)"
-awk -v a="$client_ms" -v b="$bare_ms" -v c="$client_pss" -v d="$bare_pss" \
-    'BEGIN { printf "ratio   time %.2f x (goal <= 1.3)   memory %.2f x\n", a / b, c / d }'
+# The client's own first frame shows the loading screen; the cards come in a later one.
+loading_ms=$(sed 's/.*window_shown_ms=\([0-9.]*\).*/\1/' "$state/client" | median)
+printf 'client  first frame of the loading screen %8.1f ms\n' "$loading_ms"
+awk -v a="$client_ms" -v b="$bare_ms" -v c="$client_pss" -v d="$bare_pss" -v l="$loading_ms" '
+    BEGIN {
+        printf "ratio   time %.2f x (goal <= 1.3)   memory %.2f x\n", a / b, c / d
+        printf "        loading screen %.2f x the bare window; from it to the first card %.1f ms\n",
+            l / b, a - l
+    }'

@@ -7,8 +7,8 @@
 //   startup_client signin URL CA PASSWORD CODE   a new user: from pressing "Sign in" to the
 //                                                first frame that shows an app card (or the
 //                                                empty list when the service lists none)
-#include "startup_common.h"
 #include "firstshownframe.h"
+#include "startup_common.h"
 
 #include "../tests/e2e/clientwindow.h"
 #include "../tests/support/blockingwait.h"
@@ -24,7 +24,9 @@
 #include <QSslCertificate>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
@@ -54,14 +56,26 @@ bool showsApps(ClientWindow &client) {
 }
 
 // Reports `clock()` as read at the swap of the first frame that shows apps as the figures of
-// `what`, then quits.
-void atFirstApps(ClientWindow &client, std::function<double()> clock, const char *what) {
+// `what`, then quits. With `windowFirstFrame`, also its reading at the window's first frame of
+// all (at a start, the loading screen's), which comes before the clock starts at a sign-in.
+void atFirstApps(ClientWindow &client, std::function<double()> clock, const char *what,
+                 bool windowFirstFrame) {
+    auto firstFrame = std::make_shared<std::atomic<double>>(-1);
+    if (windowFirstFrame)
+        QObject::connect(
+            client.window(), &QQuickWindow::frameSwapped, client.window(),
+            [clock, firstFrame] {
+                double none = -1;
+                firstFrame->compare_exchange_strong(none, clock());
+            },
+            Qt::DirectConnection);
     watchFirstShownFrame(
         client.window(), [&client] { return showsApps(client); },
-        [clock, what] {
+        [clock, what, firstFrame] {
             const double at = clock();
-            QMetaObject::invokeMethod(qApp, [what, at] {
-                reportFigures(what, at);
+            const double first = firstFrame->load();
+            QMetaObject::invokeMethod(qApp, [what, at, first] {
+                reportFigures(what, at, first);
                 QCoreApplication::quit();
             });
         });
@@ -108,9 +122,9 @@ int main(int argc, char *argv[]) {
         pressed.start();
         QMetaObject::invokeMethod(state, "signIn");
         atFirstApps(
-            client, [&pressed] { return double(pressed.nsecsElapsed()) / 1e6; }, "signin");
+            client, [&pressed] { return double(pressed.nsecsElapsed()) / 1e6; }, "signin", false);
     } else {
-        atFirstApps(client, millisecondsSinceProcessStart, "client");
+        atFirstApps(client, millisecondsSinceProcessStart, "client", true);
     }
     QTimer::singleShot(60000, &app, [] { std::exit(3); });
     return app.exec();

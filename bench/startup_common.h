@@ -52,9 +52,13 @@ inline double proportionalMebibytes() {
     return kib / 1024.0;
 }
 
-// One line the driver script reads back: the time to the frame measured, and memory then.
-inline void reportFigures(const char *what, double ms) {
-    std::printf("%s first_frame_ms=%.1f rss_mib=%.1f pss_mib=%.1f\n", what, ms, residentMebibytes(),
+// One line the driver script reads back: the time to the frame measured, and memory then;
+// with `earlierMs`, the time to the window's first frame of all, when that is another one.
+inline void reportFigures(const char *what, double ms, double earlierMs = -1) {
+    std::printf("%s first_frame_ms=%.1f rss_mib=%.1f pss_mib=%.1f", what, ms, residentMebibytes(),
                 proportionalMebibytes());
+    if (earlierMs >= 0)
+        std::printf(" window_shown_ms=%.1f", earlierMs);
+    std::printf("\n");
     std::fflush(stdout);
 }
