@@ -1,7 +1,8 @@
 // The real dashboard in a real window, fed an overview of N apps with a day of samples. Prints
 // one line of figures for that N: the process's PSS once the list shows, the time from the
 // overview applied to the first frame with cards, the time from a search keystroke to the next
-// frame swapped (median and p90), frame times while the list scrolls by mouse wheel, and the
+// frame swapped (median and p90; and the median of those frames' own work, from their start
+// to their swap, the part a keystroke cannot wait less than), frame times while the list scrolls by mouse wheel, and the
 // work of a frame that redraws the window with nothing changed.
 // One count per process, so that memory is that count's alone; bench/dashboard_scale.sh runs
 // the counts and a bare Qt Quick Controls window side by side.
@@ -242,6 +243,7 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
     auto *search = dashboard->property("searchField").value<QQuickItem *>();
     search->forceActiveFocus();
     std::vector<double> keystrokes;
+    std::vector<double> keyWork; // of each, the frame's own work, from its start to its swap
     for (const char *word : words) {
         for (const char *c = word; *c; ++c) {
             const int seen = frames.frames();
@@ -250,6 +252,7 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
             if (!frames.waitPast(seen))
                 return 1;
             keystrokes.push_back(ms(frames.lastSwap() - pressed));
+            keyWork.push_back(ms(frames.lastWork()));
         }
         search->setProperty("text", QString());
         settle(frames);
@@ -280,12 +283,14 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
         }
         settle(frames);
     }
-    std::printf("apps=%d pss_mib=%.1f first_cards_ms=%.1f redraw_ms=%.2f key_median_ms=%.2f key_p90_ms=%.2f "
-                "scroll_frame_median_ms=%.2f scroll_frame_p90_ms=%.2f scroll_work_median_ms=%.2f "
-                "keystrokes=%zu scroll_frames=%zu\n",
+    std::printf("apps=%d pss_mib=%.1f first_cards_ms=%.1f redraw_ms=%.2f key_median_ms=%.2f "
+                "key_p90_ms=%.2f "
+                "key_work_median_ms=%.2f scroll_frame_median_ms=%.2f scroll_frame_p90_ms=%.2f "
+                "scroll_work_median_ms=%.2f keystrokes=%zu scroll_frames=%zu\n",
                 appCount, pss, ms(firstCards - applied), redraw, percentile(keystrokes, 0.5),
-                percentile(keystrokes, 0.9), percentile(intervals, 0.5), percentile(intervals, 0.9),
-                percentile(work, 0.5), keystrokes.size(), intervals.size());
+                percentile(keystrokes, 0.9), percentile(keyWork, 0.5), percentile(intervals, 0.5),
+                percentile(intervals, 0.9), percentile(work, 0.5), keystrokes.size(),
+                intervals.size());
     return 0;
 }
 
