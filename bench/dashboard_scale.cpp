@@ -1,9 +1,9 @@
 // The real dashboard in a real window, fed an overview of N apps with a day of samples. Prints
 // one line of figures for that N: the process's PSS once the list shows, the time from the
 // overview applied to the first frame with cards, the time from a search keystroke to the next
-// frame swapped (median and p90; and the median of those frames' own work, from their start
-// to their swap, the part a keystroke cannot wait less than), frame times while the list scrolls by mouse wheel, and the
-// work of a frame that redraws the window with nothing changed.
+// frame swapped (median and p90; and the median of those frames' own work, from their start to
+// their swap, the part a keystroke cannot wait less than), frame times while the list scrolls
+// by mouse wheel, and the work of a frame that redraws the window with nothing changed.
 // One count per process, so that memory is that count's alone; bench/dashboard_scale.sh runs
 // the counts and a bare Qt Quick Controls window side by side.
 //
