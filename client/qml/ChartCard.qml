@@ -146,18 +146,21 @@ SurfaceCard {
             width: parent.width
             height: card.compact ? 56 : 140
 
-            // Grid and labels: the full form only, under the line.
-            ChartAxes {
+            // Grid and labels: the full form only, under the line. Made only while shown: a
+            // painted item keeps a chart-sized image even while hidden.
+            Loader {
                 x: -chart.overflow
                 y: -chart.overflow
                 width: chart.width
                 height: chart.height
-                inset: chart.overflow
-                visible: !card.compact && card.info.hasChart
-                hours: card.info.hours
-                gridColor: Theme.outlineVariant
-                labelColor: Theme.onSurfaceVariant
-                fontFamily: Theme.fontFamily
+                active: !card.compact && card.info.hasChart
+                sourceComponent: ChartAxes {
+                    inset: chart.overflow
+                    hours: card.info.hours
+                    gridColor: Theme.outlineVariant
+                    labelColor: Theme.onSurfaceVariant
+                    fontFamily: Theme.fontFamily
+                }
             }
             UsageChart {
                 id: chart

@@ -4,6 +4,7 @@
 #include "appjson.h"
 #include "blockingwait.h"
 
+#include <QDateTime>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -91,6 +92,17 @@ QByteArray apps() {
                    coolify + R"(,"status":{"up":true,"code":200,"ms":87})"),
          named("Tidewater", "\"mobile\":\"Android\",\"download\":\"https://tide.example/get\"," +
                                 coolify + R"(,"status":{"up":false,"code":503,"ms":3})")});
+}
+
+// The document with an hour of server samples, one a minute, up to now.
+QByteArray withSamples(QByteArray document) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QByteArray samples;
+    for (int i = 59; i >= 0; --i)
+        samples += (samples.isEmpty() ? "" : ",") + QByteArray("[") +
+                   QByteArray::number(now - qint64(i) * 60'000) + ",50,20,4]";
+    document.replace(R"("samples":[])", R"("samples":[)" + samples + "]");
+    return document;
 }
 
 ScriptedAnswer overview(QByteArray document = apps(), std::chrono::milliseconds delay = 0ms) {
@@ -259,6 +271,38 @@ private slots:
         click(segment("1h")); // the selected one again: nothing
         QCOMPARE(dashboardState()->property("hours").toInt(), 1);
         QCOMPARE(selectedSegments(), QStringList{"1h"});
+    }
+
+    // The charts' grid and labels exist only with the full form of a chart that has samples:
+    // hidden, they would still hold a chart-sized image each.
+    void chartAxesOnlyWhereShown() {
+        const auto axes = [this] {
+            return findAll(window->contentItem(),
+                           [](QQuickItem *i) { return i->inherits("ChartAxes"); });
+        };
+        window->resize(420, 800); // the compact form
+        fixture->server.enqueue(overview(withSamples(apps())));
+        QVERIFY(create());
+        QTRY_VERIFY(dashboardState()->property("hasOverview").toBool());
+        // Both compact charts show their line.
+        QTRY_COMPARE(findAll(window->contentItem(),
+                             [](QQuickItem *i) {
+                                 return i->objectName() == QLatin1String("chart") && shown(i);
+                             })
+                         .size(),
+                     2);
+        QCOMPARE(axes().size(), 0);
+
+        window->resize(1100, 800);
+        QTRY_COMPARE(axes().size(), 2);
+        for (QQuickItem *item : axes()) {
+            QVERIFY(shown(item));
+            QCOMPARE(item->size(), item->parentItem()->size());
+            QCOMPARE(item->property("hours").toInt(), dashboardState()->property("hours").toInt());
+        }
+
+        window->resize(420, 800);
+        QTRY_COMPARE(axes().size(), 0);
     }
 
     // An empty address is present: the card, the "More" menu and the tiles all count it.
