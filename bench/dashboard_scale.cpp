@@ -283,10 +283,10 @@ int runDashboard(QQmlApplicationEngine &engine, int appCount) {
         }
         settle(frames);
     }
-    std::printf("apps=%d pss_mib=%.1f first_cards_ms=%.1f redraw_ms=%.2f key_median_ms=%.2f "
-                "key_p90_ms=%.2f "
-                "key_work_median_ms=%.2f scroll_frame_median_ms=%.2f scroll_frame_p90_ms=%.2f "
-                "scroll_work_median_ms=%.2f keystrokes=%zu scroll_frames=%zu\n",
+    std::printf("apps=%d pss_mib=%.1f first_cards_ms=%.1f redraw_ms=%.2f "
+                "key_median_ms=%.2f key_p90_ms=%.2f key_work_median_ms=%.2f "
+                "scroll_frame_median_ms=%.2f scroll_frame_p90_ms=%.2f scroll_work_median_ms=%.2f "
+                "keystrokes=%zu scroll_frames=%zu\n",
                 appCount, pss, ms(firstCards - applied), redraw, percentile(keystrokes, 0.5),
                 percentile(keystrokes, 0.9), percentile(keyWork, 0.5), percentile(intervals, 0.5),
                 percentile(intervals, 0.9), percentile(work, 0.5), keystrokes.size(),
