@@ -293,12 +293,13 @@ private slots:
                      2);
         QCOMPARE(axes().size(), 0);
 
+        QVERIFY(dashboardState()->setProperty("hours", 6));
         window->resize(1100, 800);
         QTRY_COMPARE(axes().size(), 2);
         for (QQuickItem *item : axes()) {
             QVERIFY(shown(item));
             QCOMPARE(item->size(), item->parentItem()->size());
-            QCOMPARE(item->property("hours").toInt(), dashboardState()->property("hours").toInt());
+            QCOMPARE(item->property("hours").toInt(), 6);
         }
 
         window->resize(420, 800);
