@@ -146,8 +146,8 @@ SurfaceCard {
             width: parent.width
             height: card.compact ? 56 : 140
 
-            // Grid and labels: the full form only, under the line. Made only while shown: a
-            // painted item keeps a chart-sized image even while hidden.
+            // The labels of the full form, in the bands beside and under the plot (the chart
+            // draws the grid). Made only while shown.
             Loader {
                 x: -chart.overflow
                 y: -chart.overflow
@@ -155,11 +155,32 @@ SurfaceCard {
                 height: chart.height
                 active: !card.compact && card.info.hasChart
                 sourceComponent: ChartAxes {
+                    id: axes
+
                     inset: chart.overflow
                     hours: card.info.hours
-                    gridColor: Theme.outlineVariant
-                    labelColor: Theme.onSurfaceVariant
-                    fontFamily: Theme.fontFamily
+
+                    Repeater {
+                        model: axes.labels
+
+                        Text {
+                            required property var modelData
+
+                            x: modelData.x
+                            y: modelData.y
+                            width: modelData.width
+                            height: modelData.height
+                            text: modelData.text
+                            horizontalAlignment: modelData.alignRight ? Text.AlignRight
+                                                                      : Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: Theme.onSurfaceVariant
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 10
+                            // Marks on the axes: a screen reader reads the card's figures.
+                            Accessible.ignored: true
+                        }
+                    }
                 }
             }
             UsageChart {
@@ -176,6 +197,7 @@ SurfaceCard {
                 width: parent.width + 2 * overflow
                 height: parent.height + 2 * overflow
                 inset: overflow
+                gridColor: Theme.outlineVariant
                 visible: card.info.hasChart
                 card: card.info
                 compact: card.compact

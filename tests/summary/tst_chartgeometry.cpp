@@ -1,5 +1,5 @@
-// Where the usage chart draws: chart space, the smooth curve, the bands and labels, and the
-// line moving between two data sets.
+// Where the usage chart draws: chart space, the smooth curve, the bands, labels and grid, and
+// the line moving between two data sets.
 #include "chartgeometry.h"
 
 #include <QTest>
@@ -115,6 +115,19 @@ private slots:
         for (const chartgeometry::AxisLabel &label : chartgeometry::leftLabels())
             got << QString::number(label.position) + "=" + label.text;
         QCOMPARE(got, (QStringList{"0=0%", "25=25%", "50=50%", "75=75%", "100=100%"}));
+    }
+
+    void gridDashesAcrossThePlot() {
+        // A plot 100 wide and 80 high: dashes 3 long every 7 px from its left edge, the last
+        // one cut at its right edge, on the lines at 25, 50 and 75 %.
+        const QList<QLineF> dashes = chartgeometry::gridDashes(QRectF(10, 20, 100, 80));
+        QCOMPARE(dashes.size(), 3 * 15);
+        QCOMPARE(dashes.first(), QLineF(10, 80, 13, 80));
+        QCOMPARE(dashes[1], QLineF(17, 80, 20, 80));
+        QCOMPARE(dashes[14], QLineF(108, 80, 110, 80));
+        QCOMPARE(dashes[15].y1(), 60.0);
+        QCOMPARE(dashes.last(), QLineF(108, 40, 110, 40));
+        QVERIFY(chartgeometry::gridDashes(QRectF()).isEmpty());
     }
 
     void blend_data() {

@@ -1,5 +1,6 @@
 // The chart items: the line and its fill drawn where the geometry says (past the plot area when
-// a point lies ahead of the clock), the grid and labels, and the move between data sets.
+// a point lies ahead of the clock), the grid and where the labels go, and the move between data
+// sets.
 #include "chartaxes.h"
 #include "chartmesh.h"
 #include "usagechart.h"
@@ -158,7 +159,8 @@ private slots:
         for (int x = 22; x < 218; ++x, ++columns) {
             const auto [shownTop, shownBottom] = reach(shown, x);
             const auto [paintedTop, paintedBottom] = reach(painted, x);
-            const int off = std::max(qAbs(shownTop - paintedTop), qAbs(shownBottom - paintedBottom));
+            const int off =
+                std::max(qAbs(shownTop - paintedTop), qAbs(shownBottom - paintedBottom));
             offByTwo += off > 1;
             offByFour += off > 3;
         }
@@ -199,9 +201,9 @@ private slots:
         const chartmesh::Mesh mesh =
             chartmesh::areaMesh({{0, 20}, {10, 60}, {20, 20}}, 20, 100, 0.3, 0.02);
         QCOMPARE(mesh.vertices.size(), 6);
-        QVERIFY(mesh.indices.isEmpty()); // a strip
-        QCOMPARE(mesh.vertices[0].alpha, 0.3f);  // the highest point
-        QCOMPARE(mesh.vertices[1].y, 100.f);     // straight down to the bottom
+        QVERIFY(mesh.indices.isEmpty());        // a strip
+        QCOMPARE(mesh.vertices[0].alpha, 0.3f); // the highest point
+        QCOMPARE(mesh.vertices[1].y, 100.f);    // straight down to the bottom
         QCOMPARE(mesh.vertices[1].alpha, 0.02f);
         QCOMPARE(mesh.vertices[2].alpha, 0.16f); // halfway down
         // A curve that loops back does not step the strip back: no triangle is laid twice.
@@ -249,32 +251,77 @@ private slots:
                      qPrintable(window.grabWindow().pixelColor(120, 70).name()));
     }
 
-    void axesDrawGridAndLabels() {
-        ChartAxes axes;
-        axes.setSize(QSizeF(436, 140));
-        axes.setGridColor(Qt::black);
-        axes.setLabelColor(Qt::black);
-        QImage image(axes.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        axes.paint(&painter);
-        painter.end();
-        // Dashed grid at 75 % of the 120 high plot: y = 30; dashes and gaps alternate.
-        int dashes = 0;
-        for (int x = 40; x < 430; ++x)
-            dashes += qAlpha(image.pixel(x, 30)) > 0 && qAlpha(image.pixel(x + 1, 30)) == 0;
-        QVERIFY2(dashes > 30, QByteArray::number(dashes));
-        const auto inked = [&](const QRect &area) {
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    if (qAlpha(image.pixel(x, y)) > 0)
-                        return true;
-            return false;
+    // The full form draws the dashed grid under its line; the compact form draws none.
+    void gridInTheFullFormOnly() {
+        ChartWindow shown;
+        QQuickWindow &window = shown.window;
+        UsageChart &chart = shown.chart;
+        chart.setGridColor(Qt::black);
+        chart.setCard(cardWith({{0, 10}, {100, 10}}));
+        chart.setCompact(false); // the plot: x 56..220, y 20..100
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(isLine(window.grabWindow().pixelColor(120, 92)));
+        // Along the grid line at 75 % (y 40, between rows 39 and 40): dashes and gaps
+        // alternate, one every 7 px.
+        const auto dashes = [](const QImage &image, int y) {
+            const auto inked = [&](int x) {
+                return image.pixelColor(x, y - 1) != QColor(Qt::white) ||
+                       image.pixelColor(x, y) != QColor(Qt::white);
+            };
+            int count = 0;
+            for (int x = 56; x < 220; ++x)
+                count += inked(x) && !inked(x + 1);
+            return count;
         };
-        QVERIFY(inked(QRect(0, 52, 34, 16)));    // "50%" in the left band
-        QVERIFY(inked(QRect(200, 122, 72, 16))); // "12h ago" under the middle
-        QVERIFY(!inked(QRect(40, 65, 380, 20))); // nothing between the grid lines
-        QVERIFY(!inked(QRect(0, 0, 436, 0)));    // no line at 100 %
+        QImage image = window.grabWindow();
+        QVERIFY2(dashes(image, 40) >= 22 && dashes(image, 40) <= 24,
+                 QByteArray::number(dashes(image, 40)));
+        QCOMPARE(dashes(image, 30), 0);                        // between the lines
+        QCOMPARE(image.pixelColor(40, 40), QColor(Qt::white)); // none in the label band
+
+        chart.setCompact(true);
+        QTRY_VERIFY(isLine(window.grabWindow().pixelColor(120, 110)));
+        image = window.grabWindow();
+        QCOMPARE(dashes(image, 40) + dashes(image, 60), 0);
+    }
+
+    // Where the full form's labels go, around a plot of 400 x 120 to the right of the left band.
+    void labelsBesideAndUnderThePlot() {
+        ChartAxes axes;
+        axes.setSize(QSizeF(436 + 48, 140 + 48));
+        axes.setInset(24);
+        axes.setHours(24);
+        QMap<QString, QVariantMap> byText;
+        for (const QVariant &label : axes.labels())
+            byText.insert(label.toMap().value("text").toString(), label.toMap());
+        QCOMPARE(byText.keys(),
+                 (QStringList{"0%", "100%", "12h ago", "24h ago", "25%", "50%", "75%", "Now"}));
+        const auto box = [&](const QString &text) {
+            const QVariantMap &m = byText[text];
+            return QRectF(m["x"].toDouble(), m["y"].toDouble(), m["width"].toDouble(),
+                          m["height"].toDouble());
+        };
+        // Right-aligned in the left band, 6 px short of the plot, level with their heights.
+        QCOMPARE(box("50%"), QRectF(24, 24 + 60 - 8, 30, 16));
+        QCOMPARE(box("100%"), QRectF(24, 24 - 8, 30, 16));
+        QVERIFY(byText["50%"]["alignRight"].toBool());
+        // Centred under their places in the bottom band.
+        QCOMPARE(box("24h ago"), QRectF(24 + 36 - 40, 24 + 120, 80, 20));
+        QCOMPARE(box("12h ago"), QRectF(24 + 236 - 40, 24 + 120, 80, 20));
+        QCOMPARE(box("Now"), QRectF(24 + 436 - 40, 24 + 120, 80, 20));
+        QVERIFY(!byText["Now"]["alignRight"].toBool());
+
+        QSignalSpy changed(&axes, &ChartAxes::labelsChanged);
+        axes.setHours(1);
+        QCOMPARE(changed.size(), 1);
+        QStringList bottom;
+        for (const QVariant &label : axes.labels())
+            if (!label.toMap().value("alignRight").toBool())
+                bottom.append(label.toMap().value("text").toString());
+        QCOMPARE(bottom, (QStringList{"1h ago", "0.5h ago", "Now"}));
+        axes.setSize(QSizeF(300, 188));
+        QCOMPARE(changed.size(), 2);
     }
 
     void changeMovesFromTheOldLine() {
@@ -326,8 +373,8 @@ private slots:
         const int before = chart.builds;
         // Slid a little further on several rebuilds: what is compared is the line on screen.
         for (int step = 1; step <= 3; ++step) {
-            ChartCardInfo slid = cardWith({{-slide * step, 50}, {50 - slide * step, 40},
-                                           {100 - slide * step, 50}});
+            ChartCardInfo slid =
+                cardWith({{-slide * step, 50}, {50 - slide * step, 40}, {100 - slide * step, 50}});
             slid.currentText = currentText;
             chart.setCard(slid);
             QVERIFY(nextFrame(window));

@@ -2,20 +2,16 @@
 
 #include "chartgeometry.h"
 
-#include <QFont>
-#include <QPainter>
-#include <QPen>
+#include <QVariantMap>
 
-ChartAxes::ChartAxes(QQuickItem *parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
+ChartAxes::ChartAxes(QQuickItem *parent) : QQuickItem(parent) {}
 
 void ChartAxes::setHours(int hours) {
     if (hours_ == hours)
         return;
     hours_ = hours;
     emit hoursChanged();
-    update();
+    emit labelsChanged();
 }
 
 void ChartAxes::setInset(qreal inset) {
@@ -23,67 +19,28 @@ void ChartAxes::setInset(qreal inset) {
         return;
     inset_ = inset;
     emit insetChanged();
-    update();
+    emit labelsChanged();
 }
 
-void ChartAxes::setGridColor(const QColor &color) {
-    if (gridColor_ == color)
-        return;
-    gridColor_ = color;
-    emit gridColorChanged();
-    update();
+void ChartAxes::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        emit labelsChanged();
 }
 
-void ChartAxes::setLabelColor(const QColor &color) {
-    if (labelColor_ == color)
-        return;
-    labelColor_ = color;
-    emit labelColorChanged();
-    update();
-}
-
-void ChartAxes::setFontFamily(const QString &family) {
-    if (fontFamily_ == family)
-        return;
-    fontFamily_ = family;
-    emit fontFamilyChanged();
-    update();
-}
-
-void ChartAxes::paint(QPainter *painter) {
+QVariantList ChartAxes::labels() const {
     const QRectF area(inset_, inset_, width() - 2 * inset_, height() - 2 * inset_);
     if (area.width() <= 0 || area.height() <= 0)
-        return;
+        return {};
     const QRectF plot = chartgeometry::plotArea(area.size(), false).translated(area.topLeft());
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
-
-    constexpr double gridWidth = 0.6;
-    QPen grid(gridColor_, gridWidth);
-    grid.setCapStyle(Qt::FlatCap);
-    // Dash lengths are counted in pen widths: dashes 3 long, gaps 4.
-    grid.setDashPattern({3 / gridWidth, 4 / gridWidth});
-    painter->setPen(grid);
-    for (const double at : chartgeometry::gridLines) {
-        const double y = plot.bottom() - at / 100.0 * plot.height();
-        painter->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    QVariantList labels;
+    for (const chartgeometry::LabelBox &label : chartgeometry::labelBoxes(plot, hours_)) {
+        labels.append(QVariantMap{{QStringLiteral("text"), label.text},
+                                  {QStringLiteral("x"), label.box.x()},
+                                  {QStringLiteral("y"), label.box.y()},
+                                  {QStringLiteral("width"), label.box.width()},
+                                  {QStringLiteral("height"), label.box.height()},
+                                  {QStringLiteral("alignRight"), label.alignRight}});
     }
-
-    QFont font(fontFamily_);
-    font.setPixelSize(10);
-    painter->setFont(font);
-    painter->setPen(labelColor_);
-    constexpr double halfHeight = 8; // half the height of a label's box
-    for (const chartgeometry::AxisLabel &label : chartgeometry::leftLabels()) {
-        const double y = plot.bottom() - label.position / 100.0 * plot.height();
-        const QRectF box(plot.left() - chartgeometry::leftBand, y - halfHeight,
-                         chartgeometry::leftBand - 6, 2 * halfHeight);
-        painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, label.text);
-    }
-    constexpr double halfWidth = 40;
-    for (const chartgeometry::AxisLabel &label : chartgeometry::bottomLabels(hours_)) {
-        const double x = plot.left() + label.position / 100.0 * plot.width();
-        const QRectF box(x - halfWidth, plot.bottom(), 2 * halfWidth, chartgeometry::bottomBand);
-        painter->drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, label.text);
-    }
+    return labels;
 }

@@ -94,11 +94,42 @@ QList<AxisLabel> leftLabels() {
 }
 
 QList<AxisLabel> bottomLabels(int hours) {
-    const QString middle = hours == 1 ? numberformat::oneDecimal(hours / 2.0)
-                                      : numberformat::rounded(hours / 2.0);
+    const QString middle =
+        hours == 1 ? numberformat::oneDecimal(hours / 2.0) : numberformat::rounded(hours / 2.0);
     return {{0, QString::number(hours) + QStringLiteral("h ago")},
             {50, middle + QStringLiteral("h ago")},
             {100, QStringLiteral("Now")}};
+}
+
+QList<LabelBox> labelBoxes(const QRectF &plot, int hours) {
+    constexpr double halfHeight = 8; // half the height of a left label's box
+    constexpr double halfWidth = 40; // half the width of a bottom label's box
+    constexpr double gap = 6;        // between the left labels and the plot
+    QList<LabelBox> boxes;
+    for (const AxisLabel &label : leftLabels()) {
+        const double y = plot.bottom() - label.position / 100.0 * plot.height();
+        boxes.append(
+            {label.text,
+             QRectF(plot.left() - leftBand, y - halfHeight, leftBand - gap, 2 * halfHeight), true});
+    }
+    for (const AxisLabel &label : bottomLabels(hours)) {
+        const double x = plot.left() + label.position / 100.0 * plot.width();
+        boxes.append(
+            {label.text, QRectF(x - halfWidth, plot.bottom(), 2 * halfWidth, bottomBand), false});
+    }
+    return boxes;
+}
+
+QList<QLineF> gridDashes(const QRectF &plot) {
+    QList<QLineF> dashes;
+    if (plot.width() <= 0 || plot.height() <= 0)
+        return dashes;
+    for (const double at : gridLines) {
+        const double y = plot.bottom() - at / 100.0 * plot.height();
+        for (double x = plot.left(); x < plot.right(); x += gridDash + gridGap)
+            dashes.append(QLineF(x, y, std::min(x + gridDash, plot.right()), y));
+    }
+    return dashes;
 }
 
 namespace {

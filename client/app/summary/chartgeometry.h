@@ -2,6 +2,7 @@
 
 #include "usagecharts.h"
 
+#include <QLineF>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -49,8 +50,12 @@ QPainterPath areaPath(const Curve &curve, double bottom);
 // The smallest y (highest on screen) among the points; where the fill's gradient starts.
 double highestY(const QList<QPointF> &screenPoints);
 
-// The dashed grid lines, in chart-space y.
+// The dashed grid lines, in chart-space y: this wide, dashes this long with gaps this long
+// between them, from the plot's left edge.
 inline constexpr double gridLines[] = {25, 50, 75};
+inline constexpr double gridWidth = 0.6;
+inline constexpr double gridDash = 3;
+inline constexpr double gridGap = 4;
 
 struct AxisLabel {
     double position; // chart space, 0..100
@@ -60,6 +65,19 @@ struct AxisLabel {
 QList<AxisLabel> leftLabels();
 // "24h ago", "12h ago", "Now"; for one hour "1h ago", "0.5h ago", "Now".
 QList<AxisLabel> bottomLabels(int hours);
+
+// Where the labels of the full form around `plot` are written: the left ones right-aligned in
+// the left band, level with their heights; the bottom ones centred under their places, in the
+// bottom band. Both centred vertically in their boxes.
+struct LabelBox {
+    QString text;
+    QRectF box;
+    bool alignRight = false; // else centred
+};
+QList<LabelBox> labelBoxes(const QRectF &plot, int hours);
+
+// The grid's dashes across `plot`, each from its left end to its right end.
+QList<QLineF> gridDashes(const QRectF &plot);
 
 // The line `t` (0..1) of the way from `from` to `to`. Lists of different lengths are both
 // resampled to the longer length by proportional index first, so the first points meet, the

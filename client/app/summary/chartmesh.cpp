@@ -30,8 +30,8 @@ QList<QPointF> flatten(const chartgeometry::Curve &curve, double step) {
     points.append(curve.start);
     QPointF from = curve.start;
     for (const chartgeometry::Segment &s : curve.segments) {
-        const double reach =
-            length(s.control1 - from) + length(s.control2 - s.control1) + length(s.end - s.control2);
+        const double reach = length(s.control1 - from) + length(s.control2 - s.control1) +
+                             length(s.end - s.control2);
         const int pieces = std::clamp(int(std::ceil(reach / step)), 1, 32);
         for (int k = 1; k < pieces; ++k)
             points.append(cubicAt(from, s.control1, s.control2, s.end, double(k) / pieces));
@@ -135,6 +135,18 @@ LineMesh lineMesh(const QList<QPointF> &p, double width, double feather) {
             join(end, start);
             open = start;
         }
+    }
+    return mesh;
+}
+
+LineMesh gridMesh(const QRectF &plot, double feather) {
+    LineMesh mesh;
+    for (const QLineF &dash : chartgeometry::gridDashes(plot)) {
+        const LineMesh piece = lineMesh({dash.p1(), dash.p2()}, chartgeometry::gridWidth, feather);
+        const auto offset = quint32(mesh.vertices.size());
+        mesh.vertices.append(piece.vertices);
+        for (const quint32 index : piece.indices)
+            mesh.indices.append(offset + index);
     }
     return mesh;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 
 // Triangles for the scene graph: the chart's line and the fill under it, built on the CPU from
 // the curve in screen coordinates and drawn by the GPU, so that a day of points costs a fraction
@@ -66,6 +67,10 @@ struct LineMesh {
 // the outer edges of its two fringes. Joins follow the bisector; one whose miter would reach
 // past four half widths is bevelled instead.
 LineMesh lineMesh(const QList<QPointF> &polyline, double width, double feather);
+
+// The full form's dashed grid across `plot` (chartgeometry::gridDashes), each dash a line mesh
+// of the grid's width with a fringe `feather` wide.
+LineMesh gridMesh(const QRectF &plot, double feather);
 
 // The fill between the polyline and `bottom`, as a triangle strip of vertical edges. Its alpha
 // runs linearly from `topAlpha` at `top` down to `bottomAlpha` at `bottom` (held beyond them).

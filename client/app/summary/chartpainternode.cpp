@@ -13,9 +13,15 @@ void ChartPainterNode::setChart(chartmesh::Outline shape, QColor color, QRectF b
     markDirty(DirtyMaterial);
 }
 
+void ChartPainterNode::setGrid(QRectF plot, QColor color) {
+    gridPlot_ = plot;
+    gridColor_ = color;
+    markDirty(DirtyMaterial);
+}
+
 void ChartPainterNode::render(const RenderState *state) {
     const QList<QPointF> &polyline = shape_.polyline;
-    if (polyline.size() < 2)
+    if (polyline.size() < 2 && gridPlot_.isEmpty())
         return;
     QSGRendererInterface *renderer = window_->rendererInterface();
     auto *painter = static_cast<QPainter *>(
@@ -27,6 +33,17 @@ void ChartPainterNode::render(const RenderState *state) {
     painter->setTransform(matrix()->toTransform());
     painter->setOpacity(inheritedOpacity());
     painter->setRenderHint(QPainter::Antialiasing);
+
+    if (!gridPlot_.isEmpty()) {
+        // Dash by dash, as the OpenGL mesh draws them: a pen's dash pattern is counted in
+        // whole pixels for a pen thinner than one.
+        QPen grid(gridColor_, chartgeometry::gridWidth);
+        grid.setCapStyle(Qt::FlatCap);
+        painter->setPen(grid);
+        painter->drawLines(chartgeometry::gridDashes(gridPlot_));
+    }
+    if (polyline.size() < 2)
+        return;
 
     QColor high = color_;
     high.setAlphaF(float(chartmesh::fillTopAlpha));

@@ -18,6 +18,8 @@ public:
 
     // `shape` is in item coordinates; `bounds` is where the node may paint.
     void setChart(chartmesh::Outline shape, QColor color, QRectF bounds);
+    // The dashed grid across `plot`, under the fill; none for an empty `plot`.
+    void setGrid(QRectF plot, QColor color);
 
     void render(const RenderState *state) override;
     StateFlags changedStates() const override { return {}; }
@@ -29,4 +31,6 @@ private:
     chartmesh::Outline shape_;
     QColor color_;
     QRectF bounds_;
+    QRectF gridPlot_;
+    QColor gridColor_;
 };

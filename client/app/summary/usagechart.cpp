@@ -43,6 +43,21 @@ void fill(QSGGeometryNode *node, const chartmesh::Mesh &mesh, const QColor &colo
     node->markDirty(QSGNode::DirtyGeometry);
 }
 
+// Puts `mesh` in a line's node, drawn in `color`, `width` wide with a fringe `feather` wide.
+void draw(QSGGeometryNode *node, const chartmesh::LineMesh &mesh, const QColor &color, double width,
+          double feather) {
+    QSGGeometry *geometry = node->geometry();
+    geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
+    std::copy(mesh.vertices.cbegin(), mesh.vertices.cend(),
+              static_cast<chartmesh::LineVertex *>(geometry->vertexData()));
+    std::copy(mesh.indices.cbegin(), mesh.indices.cend(), geometry->indexDataAsUInt());
+    QSGNode::DirtyState dirty = QSGNode::DirtyGeometry;
+    if (static_cast<ChartLineMaterial *>(node->material())
+            ->setLine(color, float(width), float(feather)))
+        dirty |= QSGNode::DirtyMaterial;
+    node->markDirty(dirty);
+}
+
 } // namespace
 
 UsageChart::UsageChart(QQuickItem *parent) : QQuickItem(parent) {
@@ -144,6 +159,14 @@ void UsageChart::setInset(qreal inset) {
     redraw();
 }
 
+void UsageChart::setGridColor(const QColor &color) {
+    if (gridColor_ == color)
+        return;
+    gridColor_ = color;
+    emit gridColorChanged();
+    redraw();
+}
+
 void UsageChart::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
@@ -155,6 +178,9 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
         return updateSoftwareNode(static_cast<ChartPainterNode *>(node));
     if (!node) {
         node = new QSGNode;
+        // The grid, under the rest: dashes drawn as short lines.
+        node->appendChildNode(meshNode(ChartLineMaterial::attributes(), QSGGeometry::DrawTriangles,
+                                       new ChartLineMaterial));
         // The fill: a strip of coloured triangles, the colour with each vertex's alpha.
         node->appendChildNode(meshNode(QSGGeometry::defaultAttributes_ColoredPoint2D(),
                                        QSGGeometry::DrawTriangleStrip, new QSGVertexColorMaterial));
@@ -162,27 +188,20 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
         node->appendChildNode(meshNode(ChartLineMaterial::attributes(), QSGGeometry::DrawTriangles,
                                        new ChartLineMaterial));
     }
-    auto *area = static_cast<QSGGeometryNode *>(node->firstChild());
+    auto *grid = static_cast<QSGGeometryNode *>(node->firstChild());
+    auto *area = static_cast<QSGGeometryNode *>(grid->nextSibling());
     auto *line = static_cast<QSGGeometryNode *>(node->lastChild());
 
-    // The fringe that smooths the line's edges is one device pixel wide.
+    // The fringe that smooths the lines' edges is one device pixel wide.
     const double pixel = devicePixel();
+    draw(grid, chartmesh::gridMesh(gridArea(), pixel), gridColor_, chartgeometry::gridWidth, pixel);
     const chartmesh::Outline shape = chartmesh::outline(shownLine(), plotArea(), pixel);
     fill(area,
          chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom, chartmesh::fillTopAlpha,
                              chartmesh::fillBottomAlpha),
          card_.color);
-    const chartmesh::LineMesh mesh = chartmesh::lineMesh(shape.polyline, lineWidth, pixel);
-    QSGGeometry *geometry = line->geometry();
-    geometry->allocate(int(mesh.vertices.size()), int(mesh.indices.size()));
-    std::copy(mesh.vertices.cbegin(), mesh.vertices.cend(),
-              static_cast<chartmesh::LineVertex *>(geometry->vertexData()));
-    std::copy(mesh.indices.cbegin(), mesh.indices.cend(), geometry->indexDataAsUInt());
-    QSGNode::DirtyState dirty = QSGNode::DirtyGeometry;
-    if (static_cast<ChartLineMaterial *>(line->material())
-            ->setLine(card_.color, float(lineWidth), float(pixel)))
-        dirty |= QSGNode::DirtyMaterial;
-    line->markDirty(dirty);
+    draw(line, chartmesh::lineMesh(shape.polyline, lineWidth, pixel), card_.color, lineWidth,
+         pixel);
     return node;
 }
 
@@ -191,5 +210,6 @@ QSGNode *UsageChart::updateSoftwareNode(ChartPainterNode *node) {
         node = new ChartPainterNode(window());
     node->setChart(chartmesh::outline(shownLine(), plotArea(), devicePixel()), card_.color,
                    boundingRect());
+    node->setGrid(gridArea(), gridColor_);
     return node;
 }

@@ -11,17 +11,19 @@
 
 class ChartPainterNode;
 
-// The line of a usage card with its gradient fill, drawn by the scene graph. The line is laid
-// out in the chart area, the item less `inset` on every side (less the label bands in the full
-// form, as ChartAxes draws them); nothing is clipped, so a point past "Now" or a curve swinging
-// past the edges is drawn. The item takes no input. A change of line moves from the old line to
-// the new one over 150 ms at constant speed.
+// The line of a usage card with its gradient fill, drawn by the scene graph, and in the full
+// form the dashed grid under them. The line is laid out in the chart area, the item less `inset`
+// on every side (less the label bands in the full form, where ChartAxes places the labels);
+// nothing is clipped, so a point past "Now" or a curve swinging past the edges is drawn. The
+// item takes no input. A change of line moves from the old line to the new one over 150 ms at
+// constant speed.
 class UsageChart : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(ChartCardInfo card READ card WRITE setCard NOTIFY cardChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
     Q_PROPERTY(qreal inset READ inset WRITE setInset NOTIFY insetChanged)
+    Q_PROPERTY(QColor gridColor READ gridColor WRITE setGridColor NOTIFY gridColorChanged)
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
 
 public:
@@ -36,12 +38,16 @@ public:
     void setCompact(bool compact);
     qreal inset() const { return inset_; }
     void setInset(qreal inset);
+    QColor gridColor() const { return gridColor_; }
+    void setGridColor(const QColor &color);
     bool animating() const;
 
     // The line as drawn at this moment, in chart space.
     QList<QPointF> shownLine() const;
     // Where the chart lays out its line, in item coordinates.
     QRectF plotArea() const;
+    // Where the grid is drawn: the plot area in the full form, nothing in the compact one.
+    QRectF gridArea() const { return compact_ ? QRectF() : plotArea(); }
     // One pixel of the screen the chart is on, in item coordinates.
     qreal devicePixel() const;
 
@@ -49,6 +55,7 @@ signals:
     void cardChanged();
     void compactChanged();
     void insetChanged();
+    void gridColorChanged();
     void animatingChanged();
 
 protected:
@@ -69,4 +76,5 @@ private:
     QVariantAnimation change_;
     bool compact_ = false;
     qreal inset_ = 0;
+    QColor gridColor_;
 };
