@@ -273,8 +273,8 @@ private slots:
         QCOMPARE(selectedSegments(), QStringList{"1h"});
     }
 
-    // The charts' grid and labels exist only with the full form of a chart that has samples:
-    // hidden, they would still hold a chart-sized image each.
+    // The charts' labels exist only with the full form of a chart that has samples, and follow
+    // the dashboard's window.
     void chartAxesOnlyWhereShown() {
         const auto axes = [this] {
             return findAll(window->contentItem(),
