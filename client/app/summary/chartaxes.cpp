@@ -29,10 +29,9 @@ void ChartAxes::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
 }
 
 QVariantList ChartAxes::labels() const {
-    const QRectF area(inset_, inset_, width() - 2 * inset_, height() - 2 * inset_);
-    if (area.width() <= 0 || area.height() <= 0)
+    const QRectF plot = chartgeometry::plotArea(size(), inset_, false);
+    if (plot.isEmpty())
         return {};
-    const QRectF plot = chartgeometry::plotArea(area.size(), false).translated(area.topLeft());
     QVariantList labels;
     for (const chartgeometry::LabelBox &label : chartgeometry::labelBoxes(plot, hours_)) {
         labels.append(QVariantMap{{QStringLiteral("text"), label.text},

@@ -14,6 +14,13 @@ QRectF plotArea(QSizeF size, bool compact) {
                   std::max(0.0, size.height() - bottomBand));
 }
 
+QRectF plotArea(QSizeF size, double inset, bool compact) {
+    const QRectF area(inset, inset, size.width() - 2 * inset, size.height() - 2 * inset);
+    if (area.width() <= 0 || area.height() <= 0)
+        return {};
+    return plotArea(area.size(), compact).translated(area.topLeft());
+}
+
 QList<QPointF> chartPoints(const QList<usagecharts::Point> &points, usagecharts::Instant since,
                            usagecharts::Instant builtAt) {
     using std::chrono::duration_cast;

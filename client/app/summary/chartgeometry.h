@@ -20,6 +20,9 @@ inline constexpr double bottomBand = 20;
 // The plot area inside a chart area of `size`: the whole area in the compact form, less the
 // label bands in the full form.
 QRectF plotArea(QSizeF size, bool compact);
+// The same for an item of `size` whose chart area leaves `inset` free on every side, in the
+// item's coordinates; empty when no chart area is left.
+QRectF plotArea(QSizeF size, double inset, bool compact);
 
 // Points in chart space, both axes 0..100: x is the share of the window from `since` to
 // `builtAt` in whole milliseconds (a point after `builtAt` lies beyond 100), y the value

@@ -133,10 +133,7 @@ QList<QPointF> UsageChart::shownLine() const {
 }
 
 QRectF UsageChart::plotArea() const {
-    const QRectF area(inset_, inset_, width() - 2 * inset_, height() - 2 * inset_);
-    if (area.width() <= 0 || area.height() <= 0)
-        return {};
-    return chartgeometry::plotArea(area.size(), compact_).translated(area.topLeft());
+    return chartgeometry::plotArea(size(), inset_, compact_);
 }
 
 qreal UsageChart::devicePixel() const {
