@@ -3,6 +3,7 @@
 // sets.
 #include "chartaxes.h"
 #include "chartmesh.h"
+#include "chartpainternode.h"
 #include "usagechart.h"
 
 #include <QGuiApplication>
@@ -169,6 +170,61 @@ private slots:
                                 .arg(columns)
                                 .arg(offByTwo)
                                 .arg(offByFour)));
+    }
+
+    // Without a GPU the chart is painted in narrow strips (one long path that folds over itself
+    // takes the raster engine many times longer); no pixel may tell.
+    void stripsPaintWhatOnePathPaints_data() {
+        QTest::addColumn<QList<QPointF>>("line");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<double>("pixelRatio");
+
+        QList<QPointF> noisy, smooth;
+        quint32 seed = 11;
+        double level = 50;
+        for (int i = 0; i < 1440; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            noisy.append({i * 100.0 / 1439, double((seed >> 8) % 1000) / 10});
+            level = std::clamp(level + double((seed >> 12) % 7) - 3, 5.0, 95.0);
+            smooth.append({i * 100.0 / 1439, level});
+        }
+        // Turns back on itself, then one long piece over many strips without a point in them.
+        const QList<QPointF> back{{0, 40}, {30, 90}, {26, 10}, {34, 60}, {31, 95}, {99, 30}};
+        QTest::newRow("noisy day") << noisy << 0.0 << 1.0;
+        QTest::newRow("noisy day, off the pixel grid") << noisy << 0.37 << 1.0;
+        QTest::newRow("noisy day, two device pixels a unit") << noisy << 0.0 << 2.0;
+        QTest::newRow("slow day") << smooth << 0.0 << 1.0;
+        QTest::newRow("turning back, long piece") << back << 0.0 << 1.0;
+        QTest::newRow("turning back, off the pixel grid") << back << 0.6 << 2.0;
+    }
+
+    void stripsPaintWhatOnePathPaints() {
+        QFETCH(QList<QPointF>, line);
+        QFETCH(double, shift);
+        QFETCH(double, pixelRatio);
+        const chartmesh::Outline shape =
+            chartmesh::outline(line, QRectF(40, 24, 532, 164), 1 / pixelRatio);
+        const auto paint = [&](double stripWidth) {
+            QImage image(QSize(620, 236) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(pixelRatio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(shift, 0);
+            ChartPainterNode::paintChart(painter, shape, green, stripWidth);
+            return image;
+        };
+        const QImage whole = paint(1e6); // one strip
+        const QImage strips = paint(16);
+        qsizetype painted = 0, differing = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                painted += whole.pixel(x, y) != qRgb(255, 255, 255);
+                differing += strips.pixel(x, y) != whole.pixel(x, y);
+            }
+        }
+        QVERIFY2(painted > 1000, qPrintable(QString::number(painted)));
+        QCOMPARE(differing, 0);
     }
 
     void lineMeshAcrossTheLine() {

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSGRenderNode>
 
+class QPainter;
 class QQuickWindow;
 
 // The usage chart for the software scene graph (no GPU, as on the offscreen platform): the same
@@ -20,6 +21,14 @@ public:
     void setChart(chartmesh::Outline shape, QColor color, QRectF bounds);
     // The dashed grid across `plot`, under the fill; none for an empty `plot`.
     void setGrid(QRectF plot, QColor color);
+
+    // The fill and the line of `shape` in `color`. The raster engine's time for a path grows
+    // faster than its length when the path folds over itself many times, as a noisy day does
+    // across a few hundred pixels; so they are painted in vertical strips `stripWidth` wide,
+    // each with only the points that reach into it, clipped to it. Every pixel comes out as
+    // from one path.
+    static void paintChart(QPainter &painter, const chartmesh::Outline &shape, QColor color,
+                           double stripWidth = 16);
 
     void render(const RenderState *state) override;
     StateFlags changedStates() const override { return {}; }
