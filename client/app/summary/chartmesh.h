@@ -14,6 +14,8 @@ namespace chartmesh {
 // The fill's gradient: this opaque at the highest point, fading to this at the bottom.
 inline constexpr double fillTopAlpha = 0.3;
 inline constexpr double fillBottomAlpha = 0.02;
+// The line's width, whichever scene graph draws it.
+inline constexpr double lineWidth = 2;
 
 // The curve as a polyline: each Bézier segment is cut into pieces of about `step` pixels along
 // its control polygon (at least one, at most 32), so a dense day of points stays one vertex per

@@ -56,9 +56,8 @@ namespace {
 
 // How far the line's paint reaches past a point: a miter of up to two widths, then the edge's
 // one-pixel fade.
-constexpr double lineWidth = 2;
 constexpr double miterLimit = 2;
-constexpr double reach = lineWidth * miterLimit + 1;
+constexpr double reach = chartmesh::lineWidth * miterLimit + 1;
 
 } // namespace
 
@@ -79,7 +78,7 @@ void ChartPainterNode::paintChart(QPainter &painter, const chartmesh::Outline &s
     // bevelled beyond; Qt::MiterJoin would cut the long miters off at the limit instead. Round
     // joins would make the stroke's outline several times larger, and the raster engine keeps
     // buffers of the largest outline it has filled.
-    QPen line(color, lineWidth);
+    QPen line(color, chartmesh::lineWidth);
     line.setJoinStyle(Qt::SvgMiterJoin);
     line.setMiterLimit(miterLimit);
 

@@ -197,8 +197,8 @@ QSGNode *UsageChart::updatePaintNode(QSGNode *node, UpdatePaintNodeData *) {
          chartmesh::areaMesh(shape.polyline, shape.top, shape.bottom, chartmesh::fillTopAlpha,
                              chartmesh::fillBottomAlpha),
          card_.color);
-    draw(line, chartmesh::lineMesh(shape.polyline, lineWidth, pixel), card_.color, lineWidth,
-         pixel);
+    draw(line, chartmesh::lineMesh(shape.polyline, chartmesh::lineWidth, pixel), card_.color,
+         chartmesh::lineWidth, pixel);
     return node;
 }
 

@@ -30,7 +30,6 @@ public:
     explicit UsageChart(QQuickItem *parent = nullptr);
 
     static constexpr int changeDuration = 150; // ms
-    static constexpr double lineWidth = 2;
 
     const ChartCardInfo &card() const { return card_; }
     void setCard(const ChartCardInfo &card);
