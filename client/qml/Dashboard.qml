@@ -199,6 +199,27 @@ Item {
             // from the scroll distance while the list sits at its top.
             property real touchpadPull: 0
             readonly property real pull: Math.max(0, originY - contentY, touchpadPull)
+            // What sets the header's height is held while the list is dragged: a change of that
+            // height sends the list back to its top, and the pull under way would be lost. It
+            // catches up once the list is let go.
+            property bool errorShown: false
+            property string errorText
+            property bool noneShown: false
+            Binding on errorShown {
+                when: !list.dragging
+                value: dash.hasError
+                restoreMode: Binding.RestoreNone
+            }
+            Binding on errorText {
+                when: !list.dragging
+                value: dash.error
+                restoreMode: Binding.RestoreNone
+            }
+            Binding on noneShown {
+                when: !list.dragging
+                value: dash.shownCount === 0
+                restoreMode: Binding.RestoreNone
+            }
 
             model: dash.apps
             reuseItems: true
@@ -267,7 +288,7 @@ Item {
                 x: screen.sideMargin
                 width: list.width - 2 * screen.sideMargin
                 topPadding: 8
-                bottomPadding: dash.shownCount > 0 ? 16 : 0
+                bottomPadding: list.noneShown ? 0 : 16
                 spacing: 16
 
                 Component.onCompleted: screen.searchField = filterBar.searchField
@@ -280,8 +301,8 @@ Item {
                 ErrorBox {
                     objectName: "refreshError"
                     width: parent.width
-                    visible: dash.hasError
-                    message: dash.error
+                    visible: list.errorShown
+                    message: list.errorText
                 }
 
                 Tally {
@@ -318,7 +339,7 @@ Item {
 
                 Text {
                     width: parent.width
-                    visible: dash.shownCount === 0
+                    visible: list.noneShown
                     topPadding: 24
                     horizontalAlignment: Text.AlignHCenter
                     text: "No apps match."

@@ -620,6 +620,57 @@ private slots:
         QTRY_VERIFY(!dashboardState()->property("pullRefreshing").toBool());
     }
 
+    // A refresh that shows or takes away the error block while the list is pulled: the pull
+    // goes on from where it was, and the block follows once the list is let go.
+    void pullLastsThroughAChangeOfTheHeader_data() {
+        QTest::addColumn<bool>("errorBefore");
+        QTest::newRow("error block appears") << false;
+        QTest::newRow("error block goes") << true;
+    }
+    void pullLastsThroughAChangeOfTheHeader() {
+        QFETCH(bool, errorBefore);
+        fixture->server.enqueue(overview());
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        const auto refreshWith = [this](ScriptedAnswer answer, bool error) {
+            fixture->server.enqueue(std::move(answer));
+            QMetaObject::invokeMethod(dashboardState(), "refresh");
+            QTRY_COMPARE(dashboardState()->property("hasError").toBool(), error);
+        };
+        const auto broken = [] { return ScriptedAnswer::json(500, R"({"error":"Broken."})"); };
+        if (errorBefore)
+            refreshWith(broken(), true);
+        QObject *list = dashboard()->property("list").value<QObject *>();
+        QVERIFY(list);
+        const auto drag = [this](QPoint &at, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                at.ry() += 15;
+                QTest::mouseMove(window.get(), at, 16);
+            }
+        };
+
+        QPoint at(window->width() / 2, 300);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, at);
+        drag(at, 8);
+        const double pulled = list->property("pull").toDouble();
+        QVERIFY(pulled > 0);
+        QVERIFY(pulled < list->property("pullThreshold").toDouble());
+        refreshWith(errorBefore ? overview() : broken(), !errorBefore);
+        QTest::qWait(50); // a frame or more: the list lays out
+        QCOMPARE(list->property("pull").toDouble(), pulled);
+        QCOMPARE(shownWithText("Broken.").size(), errorBefore ? 1 : 0);
+
+        drag(at, 8);
+        QVERIFY(list->property("pull").toDouble() > list->property("pullThreshold").toDouble());
+        fixture->server.enqueue(overview(apps(), 1h)); // answered when the test says
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, at, 16);
+        QVERIFY(fixture->server.waitForRequests(errorBefore ? 4 : 3));
+        QVERIFY(dashboardState()->property("pullRefreshing").toBool());
+        QTRY_COMPARE(shownWithText("Broken.").size(), errorBefore ? 0 : 1);
+        fixture->server.answerDelayedNow();
+        QTRY_VERIFY(!dashboardState()->property("pullRefreshing").toBool());
+    }
+
     void touchpadPullRefreshes() {
         fixture->server.enqueue(overview());
         QVERIFY(create());
