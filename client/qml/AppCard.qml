@@ -41,6 +41,9 @@ SurfaceCard {
     // The redeploy button as a person would name it among many cards.
     readonly property string redeployName: redeploying ? name + " is redeploying"
                                                        : "Redeploy " + name
+    // The redeploy button, once made, stays while the card is reused for apps without one,
+    // only hidden: making it again for the next app that has one costs more than keeping it.
+    property bool redeployMade: false
 
     padding: compact ? 12 : 16
     Accessible.role: Accessible.Grouping
@@ -54,6 +57,8 @@ SurfaceCard {
         visible = false
     }
     ListView.onReused: visible = true
+    onCanRedeployChanged: redeployMade = redeployMade || canRedeploy
+    Component.onCompleted: redeployMade = redeployMade || canRedeploy
 
     // The menu is made the first time it opens (few cards ever open theirs), and its entries
     // from the app each time.
@@ -198,7 +203,8 @@ SurfaceCard {
 
                 anchors.right: parent.right
                 // A common minimum keeps the shares of neighbouring cards aligned.
-                width: Math.max(136, statusItem.implicitWidth, redeployItem.implicitWidth)
+                width: Math.max(136, statusItem.implicitWidth,
+                                redeployItem.visible ? redeployItem.implicitWidth : 0)
                 spacing: 12
 
                 Loader {
@@ -210,8 +216,8 @@ SurfaceCard {
                 Loader {
                     id: redeployItem
                     anchors.right: parent.right
-                    active: card.canRedeploy
-                    visible: active
+                    active: card.redeployMade
+                    visible: card.canRedeploy
                     sourceComponent: redeployButton
                 }
             }
@@ -263,8 +269,8 @@ SurfaceCard {
                     Layout.fillWidth: true
                 }
                 Loader {
-                    active: card.canRedeploy
-                    visible: active
+                    active: card.redeployMade
+                    visible: card.canRedeploy
                     sourceComponent: redeployButton
                 }
             }

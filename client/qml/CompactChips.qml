@@ -7,22 +7,33 @@ Flow {
 
     // {icon, text, strong}
     property var chips: []
+    // Chips are made for the most shown so far and those beyond the app's own are hidden: a
+    // card reused for another app keeps its chips and reads their texts again, where a new
+    // count would make them all anew.
+    property int made: 0
+
+    onChipsChanged: made = Math.max(made, chips.length)
+    Component.onCompleted: made = Math.max(made, chips.length)
 
     spacing: 6
 
     Repeater {
-        model: flow.chips
+        model: flow.made
 
         Rectangle {
             id: chip
 
-            required property var modelData
+            required property int index
+            readonly property var entry: flow.chips[index]
+                                              ?? { icon: "", text: "", strong: false }
+
+            visible: index < flow.chips.length
 
             // Icon, gap and label between the paddings; a long label is cut.
             width: Math.min(8 + 14 + 4 + label.implicitWidth + 10, flow.width)
             height: 26
             radius: 8
-            color: chip.modelData.strong ? Theme.primaryContainer : Theme.surfaceContainerHighest
+            color: chip.entry.strong ? Theme.primaryContainer : Theme.surfaceContainerHighest
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -31,9 +42,9 @@ Flow {
 
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: chip.modelData.icon
+                    name: chip.entry.icon
                     size: 14
-                    color: chip.modelData.strong ? Theme.onPrimaryContainer
+                    color: chip.entry.strong ? Theme.onPrimaryContainer
                                                  : Theme.onSurfaceVariant
                 }
                 Text {
@@ -41,9 +52,9 @@ Flow {
 
                     anchors.verticalCenter: parent.verticalCenter
                     width: chip.width - 8 - 14 - 4 - 10
-                    text: chip.modelData.text
+                    text: chip.entry.text
                     elide: Text.ElideRight
-                    color: chip.modelData.strong ? Theme.onPrimaryContainer : Theme.onSurface
+                    color: chip.entry.strong ? Theme.onPrimaryContainer : Theme.onSurface
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.labelMedium
                     font.weight: Font.Medium

@@ -16,12 +16,16 @@ Flow {
     spacing: 8
 
     Repeater {
-        model: flow.platforms
+        // A count, not the list (always four): a card reused for another app keeps its
+        // columns and reads their texts again, where a new list would make them all anew.
+        model: flow.platforms.length
 
         Column {
             id: platform
 
-            required property var modelData
+            required property int index
+            readonly property var entry: flow.platforms[index]
+                                              ?? { caption: "", icon: "", value: "", present: false }
 
             width: flow.columnWidth
             spacing: 4
@@ -29,7 +33,7 @@ Flow {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: platform.modelData.caption
+                text: platform.entry.caption
                 // The value below says it with its caption.
                 Accessible.ignored: true
                 color: Theme.onSurfaceVariant
@@ -40,19 +44,19 @@ Flow {
             }
             Icon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: platform.modelData.icon
+                name: platform.entry.icon
                 size: 22
-                color: platform.modelData.present ? Theme.primary : Theme.outline
+                color: platform.entry.present ? Theme.primary : Theme.outline
             }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: platform.modelData.present ? platform.modelData.value : "\u2014"
+                text: platform.entry.present ? platform.entry.value : "\u2014"
                 wrapMode: Text.Wrap
-                color: platform.modelData.present ? Theme.onSurface : Theme.outline
+                color: platform.entry.present ? Theme.onSurface : Theme.outline
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmall
-                Accessible.name: platform.modelData.caption + (text !== "" ? ": " + text : "")
+                Accessible.name: platform.entry.caption + (text !== "" ? ": " + text : "")
             }
         }
     }

@@ -380,6 +380,80 @@ private slots:
         QCOMPARE(cardOf(window->activeFocusItem()), QStringLiteral("App 28"));
     }
 
+    // The search changes which apps the cards show, and a card left by one app is reused for
+    // another: each shows its own app's stack, none left from the one before, and offers a
+    // redeploy only where its app has one.
+    void reusedCardsShowTheirOwnApp_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact") << 420;
+        QTest::newRow("medium") << 700;
+        QTest::newRow("wide") << 1100;
+    }
+    void reusedCardsShowTheirOwnApp() {
+        QFETCH(int, width);
+        window->resize(width, 800);
+        // App i: a stack of i % 4 entries named after it ("T7a", ...); every third redeploys.
+        const auto stackOf = [](int i) {
+            QStringList stack;
+            for (int s = 0; s < i % 4; ++s)
+                stack.append(QStringLiteral("T%1%2").arg(i).arg(QChar(u'a' + s)));
+            return stack;
+        };
+        QList<QByteArray> list;
+        for (int i = 0; i < 30; ++i) {
+            QByteArray members = "\"stack\":[";
+            for (const QString &entry : stackOf(i))
+                members += (members.endsWith('[') ? "\"" : ",\"") + entry.toUtf8() + '"';
+            members += ']';
+            if (i % 3 == 0)
+                members += R"(,"coolify":[{"uuid":"u","name":"s"}])";
+            list.append(
+                named(QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0')).toUtf8(), members));
+        }
+        fixture->server.enqueue(overview(appjson::document(list)));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("App 00").size(), 1);
+        QObject *search = dashboard()->property("searchField").value<QObject *>();
+        const QRegularExpression entry(QStringLiteral("^T\\d+[a-c]$"));
+
+        for (const char *query : {"app 1", "app 2", "7", "", "app 0", "2"}) {
+            search->setProperty("text", QString::fromLatin1(query));
+            window->grabWindow();
+            const QList<QQuickItem *> cards = findAll(window->contentItem(), [](QQuickItem *i) {
+                return i->property("redeployText").isValid() && shown(i);
+            });
+            QVERIFY(!cards.isEmpty());
+            for (QQuickItem *card : cards) {
+                const int i = card->property("name").toString().mid(4).toInt();
+                QList<QQuickItem *> chips = findAll(card, [&](QQuickItem *item) {
+                    return item->inherits("QQuickText") &&
+                           entry.match(item->property("text").toString()).hasMatch() && shown(item);
+                });
+                std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) {
+                    return a->mapToScene({}).x() < b->mapToScene({}).x();
+                });
+                QStringList texts;
+                for (QQuickItem *chip : chips)
+                    texts.append(chip->property("text").toString());
+                const QString where =
+                    QStringLiteral("%1 after \"%2\"").arg(card->property("name").toString(), query);
+                QVERIFY2(texts == stackOf(i), qPrintable(where + ": " + texts.join(' ')));
+                // Nor an empty chip where another app's entry was.
+                const QList<QQuickItem *> shapes = findAll(card, [](QQuickItem *item) {
+                    return item->inherits("QQuickRectangle") && item->parentItem() &&
+                           item->parentItem()->inherits("QQuickFlow") && shown(item);
+                });
+                QVERIFY2(shapes.size() == texts.size(), qPrintable(where));
+                const QList<QQuickItem *> redeploy = findAll(card, [](QQuickItem *item) {
+                    return item->inherits("QQuickAbstractButton") &&
+                           item->property("text").toString() == QLatin1String("Redeploy") &&
+                           shown(item);
+                });
+                QVERIFY2(redeploy.size() == (i % 3 == 0 ? 1 : 0), qPrintable(where));
+            }
+        }
+    }
+
     // Refreshes with the same apps and keystrokes that keep them leave the list where it was.
     void scrollPositionSurvivesRefreshesAndKeystrokes() {
         fixture->server.enqueue(overview(manyApps(30)));
