@@ -158,6 +158,14 @@ bool drawn(const QImage &image) {
     return false;
 }
 
+// A data table's rows for one width of each layout class.
+void addLayoutWidths() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("compact") << 420;
+    QTest::newRow("medium") << 700;
+    QTest::newRow("wide") << 1100;
+}
+
 } // namespace
 
 class DashboardViewTest : public QObject {
@@ -307,12 +315,7 @@ private slots:
     }
 
     // An empty address is present: the card, the "More" menu and the tiles all count it.
-    void emptyLinksAreOffered_data() {
-        QTest::addColumn<int>("width");
-        QTest::newRow("compact") << 420;
-        QTest::newRow("medium") << 700;
-        QTest::newRow("wide") << 1100;
-    }
+    void emptyLinksAreOffered_data() { addLayoutWidths(); }
     void emptyLinksAreOffered() {
         QFETCH(int, width);
         window->resize(width, 800);
@@ -383,12 +386,7 @@ private slots:
     // The search changes which apps the cards show, and a card left by one app is reused for
     // another: each shows its own app's stack, none left from the one before, and offers a
     // redeploy only where its app has one.
-    void reusedCardsShowTheirOwnApp_data() {
-        QTest::addColumn<int>("width");
-        QTest::newRow("compact") << 420;
-        QTest::newRow("medium") << 700;
-        QTest::newRow("wide") << 1100;
-    }
+    void reusedCardsShowTheirOwnApp_data() { addLayoutWidths(); }
     void reusedCardsShowTheirOwnApp() {
         QFETCH(int, width);
         window->resize(width, 800);
