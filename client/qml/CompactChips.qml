@@ -24,8 +24,7 @@ Flow {
             id: chip
 
             required property int index
-            readonly property var entry: flow.chips[index]
-                                              ?? { icon: "", text: "", strong: false }
+            readonly property var entry: flow.chips[index] ?? { icon: "", text: "", strong: false }
 
             visible: index < flow.chips.length
 
@@ -44,8 +43,7 @@ Flow {
                     anchors.verticalCenter: parent.verticalCenter
                     name: chip.entry.icon
                     size: 14
-                    color: chip.entry.strong ? Theme.onPrimaryContainer
-                                                 : Theme.onSurfaceVariant
+                    color: chip.entry.strong ? Theme.onPrimaryContainer : Theme.onSurfaceVariant
                 }
                 Text {
                     id: label

@@ -25,7 +25,7 @@ Flow {
 
             required property int index
             readonly property var entry: flow.platforms[index]
-                                              ?? { caption: "", icon: "", value: "", present: false }
+                                         ?? { caption: "", icon: "", value: "", present: false }
 
             width: flow.columnWidth
             spacing: 4
