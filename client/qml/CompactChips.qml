@@ -7,26 +7,17 @@ Flow {
 
     // {icon, text, strong}
     property var chips: []
-    // Chips are made for the most shown so far and those beyond the app's own are hidden: a
-    // card reused for another app keeps its chips and reads their texts again, where a new
-    // count would make them all anew.
-    property int made: 0
-
-    onChipsChanged: made = Math.max(made, chips.length)
-    Component.onCompleted: made = Math.max(made, chips.length)
 
     spacing: 6
 
-    Repeater {
-        model: flow.made
+    ChipRepeater {
+        entries: flow.chips
 
         Rectangle {
             id: chip
 
             required property int index
             readonly property var entry: flow.chips[index] ?? { icon: "", text: "", strong: false }
-
-            visible: index < flow.chips.length
 
             // Icon, gap and label between the paddings; a long label is cut.
             width: Math.min(8 + 14 + 4 + label.implicitWidth + 10, flow.width)

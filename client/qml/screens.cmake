@@ -6,6 +6,7 @@ set(VERDAN_SCREEN_QML
     qml/Dashboard.qml
     qml/AppCard.qml
     qml/ChartCard.qml
+    qml/ChipRepeater.qml
     qml/CardHeader.qml
     qml/CompactChips.qml
     qml/ErrorBox.qml
