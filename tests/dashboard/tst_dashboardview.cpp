@@ -728,7 +728,7 @@ private slots:
         QVERIFY(pulled > 0);
         QVERIFY(pulled < list->property("pullThreshold").toDouble());
         refreshWith(errorBefore ? overview() : broken(), !errorBefore);
-        QTest::qWait(50); // a frame or more: the list lays out
+        window->grabWindow(); // the list lays out
         QCOMPARE(list->property("pull").toDouble(), pulled);
         QCOMPARE(shownWithText("Broken.").size(), errorBefore ? 1 : 0);
 
