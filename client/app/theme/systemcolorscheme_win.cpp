@@ -50,9 +50,11 @@ bool appsUseDark(HKEY key) {
 } // namespace
 
 void SystemColorScheme::watchRegistry() {
+    // A new profile has no Personalize key until the user first picks a look; making the
+    // empty key changes nothing (no value reads light) and gives the watch something to follow.
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, personalizeKey, 0, KEY_READ | KEY_NOTIFY, &key) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, personalizeKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_NOTIFY, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
     HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!event) {
@@ -60,9 +62,11 @@ void SystemColorScheme::watchRegistry() {
         return;
     }
 
+    // Armed before the first read, so that a change in between is not lost.
     auto *watch = new RegistryWatch(key, event, this);
+    const bool armed = watch->arm();
     setDark(appsUseDark(key));
-    if (!watch->arm())
+    if (!armed)
         return;
     connect(watch->notifier(), &QWinEventNotifier::activated, this, [this, watch] {
         watch->arm();
