@@ -1,0 +1,39 @@
+// A real click on the notification-area icon: this program shows a notice and waits while
+// real-click, outside Wine, finds the icon on the X display and clicks it with the mouse.
+#include "traynotifier_win.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+class TestTrayClick : public QObject {
+    Q_OBJECT
+
+private slots:
+    void clickOnTheIconRaisesTheWindow();
+};
+
+void TestTrayClick::clickOnTheIconRaisesTheWindow() {
+    QWindow window;
+    window.setTitle(QStringLiteral("App Verdan click check"));
+    window.resize(320, 240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    const HWND handle = reinterpret_cast<HWND>(window.winId());
+    QTRY_VERIFY(IsIconic(handle));
+
+    TrayNotifier notifier;
+    QSignalSpy activated(&notifier, &Notifier::activated);
+    static_cast<Notifier &>(notifier).notify(
+        Notice{QStringLiteral("Atlas Shop is down (503)"), QStringLiteral("Click check")},
+        &window);
+    QVERIFY(notifier.trayIcon().isAdded());
+
+    QTRY_COMPARE_WITH_TIMEOUT(activated.size(), 1, 60000);
+    QTRY_VERIFY(!IsIconic(handle));
+}
+
+QTEST_MAIN(TestTrayClick)
+#include "tst_trayclick.moc"
