@@ -52,7 +52,15 @@ void registerPlatformServices() {
         };
     });
     registerService("URL launcher", [&] {
-        services.urlLauncher = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+        services.urlLauncher = [](const QUrl &url) {
+#ifdef _WIN32
+            // ShellExecute starts the program a file address names and hands any other scheme
+            // to whatever is registered for it: of the service's addresses, only web ones go.
+            if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+                return false;
+#endif
+            return QDesktopServices::openUrl(url);
+        };
     });
 }
 
