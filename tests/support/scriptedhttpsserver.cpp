@@ -1,18 +1,19 @@
 #include "scriptedhttpsserver.h"
 
+#include "httpslistener.h"
 #include "httprequestreader.h"
 
 #include <QPointer>
-#include <QSslServer>
-#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
 struct ScriptedHttpsServer::Connection {
-    QPointer<QSslSocket> socket;
+    QPointer<QTcpSocket> socket;
     int id = 0;
     quint16 peerPort = 0;
     QByteArray protocol;
+    bool protocolKnown = false; // told by the TLS side before the first request
     QByteArray buffer;
     bool answering = false; // requests after this one wait until it is answered
     bool closing = false;
@@ -22,22 +23,21 @@ ScriptedHttpsServer::ScriptedHttpsServer(QObject *parent)
     : ScriptedHttpsServer(ThrowawayCa::generate(), parent) {}
 
 ScriptedHttpsServer::ScriptedHttpsServer(ThrowawayCa ca, QObject *parent)
-    : QObject(parent), m_ca(std::move(ca)), m_server(new QSslServer(this)) {
-    m_server->setSslConfiguration(m_ca.serverConfiguration());
-    connect(m_server, &QTcpServer::pendingConnectionAvailable, this,
+    : QObject(parent), m_ca(std::move(ca)), m_listener(new HttpsListener(m_ca, this)) {
+    connect(m_listener->server(), &QTcpServer::pendingConnectionAvailable, this,
             &ScriptedHttpsServer::acceptConnections);
-    if (!m_server->listen(QHostAddress::LocalHost, 0))
-        qWarning("ScriptedHttpsServer: cannot listen: %s", qPrintable(m_server->errorString()));
+    if (!m_listener->isListening())
+        qWarning("ScriptedHttpsServer: cannot listen: %s", qPrintable(m_listener->errorString()));
 }
 
 ScriptedHttpsServer::~ScriptedHttpsServer() = default;
 
 bool ScriptedHttpsServer::isListening() const {
-    return m_server->isListening();
+    return m_listener->isListening();
 }
 
 quint16 ScriptedHttpsServer::port() const {
-    return m_server->serverPort();
+    return m_listener->port();
 }
 
 QUrl ScriptedHttpsServer::baseUrl() const {
@@ -58,9 +58,7 @@ void ScriptedHttpsServer::enqueue(const QList<ScriptedAnswer> &answers) {
 }
 
 void ScriptedHttpsServer::offerHttp2() {
-    QSslConfiguration tls = m_server->sslConfiguration();
-    tls.setAllowedNextProtocols({QSslConfiguration::ALPNProtocolHTTP2, "http/1.1"});
-    m_server->setSslConfiguration(tls);
+    m_listener->offerHttp2();
 }
 
 void ScriptedHttpsServer::setHandler(Handler handler) {
@@ -80,22 +78,22 @@ void ScriptedHttpsServer::answerDelayedNow() {
 }
 
 void ScriptedHttpsServer::closeConnections() {
-    // Accepted sockets are children of the QSslServer.
-    for (QSslSocket *socket : m_server->findChildren<QSslSocket *>())
+    // Accepted sockets are children of the listening server.
+    for (QTcpSocket *socket : m_listener->server()->findChildren<QTcpSocket *>())
         socket->disconnectFromHost();
 }
 
 void ScriptedHttpsServer::acceptConnections() {
-    while (m_server->hasPendingConnections()) {
-        auto *socket = qobject_cast<QSslSocket *>(m_server->nextPendingConnection());
+    QTcpServer *server = m_listener->server();
+    while (server->hasPendingConnections()) {
+        QTcpSocket *socket = server->nextPendingConnection();
         if (!socket)
             continue;
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
         connection->id = ++m_connectionCount;
         connection->peerPort = socket->peerPort();
-        connection->protocol = socket->sslConfiguration().nextNegotiatedProtocol();
-        m_protocols.append(connection->protocol);
+        learnProtocol(connection);
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         if (m_dropBeforeRequest > 0) {
             --m_dropBeforeRequest;
@@ -104,13 +102,24 @@ void ScriptedHttpsServer::acceptConnections() {
         }
         connect(socket, &QIODevice::readyRead, this, [this, connection] {
             connection->buffer += connection->socket->readAll();
-            serve(connection);
+            if (learnProtocol(connection))
+                serve(connection);
         });
         if (socket->bytesAvailable() > 0) {
             connection->buffer += socket->readAll();
-            serve(connection);
+            if (learnProtocol(connection))
+                serve(connection);
         }
     }
+}
+
+bool ScriptedHttpsServer::learnProtocol(const std::shared_ptr<Connection> &connection) {
+    if (!connection->protocolKnown &&
+        m_listener->takeProtocol(connection->socket, connection->buffer, connection->protocol)) {
+        connection->protocolKnown = true;
+        m_protocols.append(connection->protocol);
+    }
+    return connection->protocolKnown;
 }
 
 void ScriptedHttpsServer::serve(const std::shared_ptr<Connection> &connection) {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class QSslServer;
+class HttpsListener;
 
 // An HTTPS server on 127.0.0.1 (random port) for tests, running on the test's event loop. It
 // records every request and answers from a script: first the queued answers in order, then the
@@ -66,12 +66,13 @@ signals:
 private:
     struct Connection;
     void acceptConnections();
+    bool learnProtocol(const std::shared_ptr<Connection> &connection);
     void serve(const std::shared_ptr<Connection> &connection);
     void send(const std::shared_ptr<Connection> &connection, const ScriptedAnswer &answer);
     ScriptedAnswer nextAnswer(const RecordedRequest &request);
 
     ThrowawayCa m_ca;
-    QSslServer *m_server;
+    HttpsListener *m_listener;
     QQueue<ScriptedAnswer> m_script;
     Handler m_handler;
     QList<RecordedRequest> m_requests;

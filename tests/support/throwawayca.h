@@ -10,7 +10,8 @@
 
 // A private certificate authority made on the spot, and a server certificate it signed for
 // 127.0.0.1 and localhost. Clients trust it through their own TLS configuration, never through
-// the system's store.
+// the system's store. Made with OpenSSL; a Windows build, which has no OpenSSL, has it made by
+// the host's TLS front (hosttlsfront.h) and cannot issue a server certificate anew.
 class ThrowawayCa {
 public:
     // A fresh CA and server certificate, valid from an hour ago for validDays days.
@@ -50,6 +51,9 @@ public:
 private:
     ThrowawayCa() = default;
     bool issueServerCertificate(int validDays);
+    // Whether what load() read makes a usable CA; issues a new server certificate when only
+    // that one is unusable.
+    bool checkLoaded(int validDays);
 
     QByteArray m_caCertPem;
     QByteArray m_caKeyPem;

@@ -1,5 +1,6 @@
 #include "scriptedhttpsserver.h"
 #include "throwawayca.h"
+#include "underwine.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -206,6 +207,8 @@ void TestScriptedHttpsServer::misbehaviours() {
 
 // Qt picks HTTP/2 when the server offers it; the server then refuses what it cannot read.
 void TestScriptedHttpsServer::offeredHttp2IsNegotiated() {
+    if (runningUnderWine())
+        QSKIP("Schannel under Wine 8 offers no ALPN: its ClientHello has no protocol list");
     ScriptedHttpsServer server;
     server.offerHttp2();
     QNetworkAccessManager nam;
@@ -254,6 +257,10 @@ void TestScriptedHttpsServer::untrustedCaFailsHandshake() {
 }
 
 void TestScriptedHttpsServer::caSurvivesSaveAndLoad() {
+#ifdef Q_OS_WIN
+    QSKIP("a saved CA serves the development service, which runs on the host; Windows builds "
+          "have no OpenSSL to reissue with and no owner-only file modes");
+#endif
     QTemporaryDir dir;
     const QString folder = dir.filePath("state");
     const ThrowawayCa original = ThrowawayCa::generate();
