@@ -1,0 +1,117 @@
+# Shared by the installer's end-to-end test and the pictures script (sourced, bash): an X
+# display with a window manager, the development service, a fresh Wine prefix with the
+# installer run in it, and the installed program's window.
+#
+# Set before sourcing: scratch (a folder of the caller's that cleanup leaves behind).
+
+wine=${VERDAN_WINE64:-/usr/lib/wine/wine64}
+wineserver=${VERDAN_WINESERVER:-/usr/lib/wine/wineserver}
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts in a new prefix.
+export WINEDLLOVERRIDES=mscoree,mshtml=
+# Direct3D 11 draws nothing under Wine, and with the threaded render loop a Qt Quick program
+# never exits there. Nothing else: the program finds its DLLs in its own folder.
+export QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=basic
+unset WINEPATH QT_PLUGIN_PATH QML_IMPORT_PATH QT_QPA_PLATFORM
+
+started=$SECONDS
+step() { printf '[%3ds] %s\n' $((SECONDS - started)) "$*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && import -window root "$scratch/failure.png" 2>/dev/null; then
+        echo "screen at the failure: $scratch/failure.png" >&2
+    fi
+    [ ! -f "$scratch/service.log" ] || { echo "--- service log" >&2; tail -20 "$scratch/service.log" >&2; }
+    exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+    local limit=$1; shift
+    local until=$((SECONDS + limit))
+    until "$@"; do
+        [ $SECONDS -lt $until ] || return 1
+        sleep 0.2
+    done
+}
+
+pids=()
+cleanup() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        "$wineserver" -k 2>/dev/null || true
+    fi
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+
+start_display() {
+    # Xvfb picks a free display number and writes it to the pipe.
+    exec {fd}< <(Xvfb -displayfd 1 -screen 0 1400x1000x24 -nolisten tcp 2>"$scratch/xvfb.log")
+    pids+=($!)
+    local number
+    read -r -t 20 number <&"$fd" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    exec {fd}<&-
+    export DISPLAY=:$number
+    # A window manager: activation and minimizing are its doing.
+    openbox --sm-disable >"$scratch/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
+        fail "openbox did not start"
+}
+
+# start_service STATE PORT: the development service, with a password of this run's own, and
+# in front of it on PORT (the address the program is built for) a TLS front that sends the
+# CA's certificate too, which Schannel under Wine needs (chain-front.py).
+start_service() {
+    local state=$1 port=$2
+    password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
+    "$service" --state "$state" --port 0 --password "$password" \
+        >"$scratch/service.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 grep -q '^URL: ' "$scratch/service.log" ||
+        fail "the development service did not start"
+    local service_port
+    service_port=$(sed -n 's|^URL: https://127.0.0.1:\([0-9]*\).*|\1|p' "$scratch/service.log")
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/chain-front.py" --state "$state" \
+        --port "$port" --to "$service_port" >"$scratch/front.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 grep -qs '^listening' "$scratch/front.log" ||
+        fail "the TLS front did not start on port $port: $(cat "$scratch/front.log")"
+}
+
+# new_prefix: a fresh Wine prefix in the scratch folder.
+new_prefix() {
+    export WINEPREFIX=$scratch/prefix
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot --init failed"
+    "$wineserver" -w
+    local users=("$WINEPREFIX"/drive_c/users/*/AppData)
+    user_dir=$(dirname "${users[0]}")
+    [ -d "$user_dir/AppData/Roaming" ] || fail "the new prefix has no user profile"
+    install_dir="$user_dir/AppData/Local/Programs/App Verdan"
+    data_dir="$user_dir/AppData/Roaming/App Verdan/App Verdan Desktop"
+    uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\com.appverdan.AppVerdan'
+}
+
+# reg_value NAME: a value of the uninstall entry, as Windows keeps it.
+reg_value() {
+    "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+[^ \t]+[ \t]+/, ""); print }'
+}
+
+# run_installed [ARGS]: starts the installed program in the background; sets app_pid.
+run_installed() {
+    "$wine" "$install_dir/app-verdan.exe" "$@" >>"$scratch/app.log" 2>&1 &
+    app_pid=$!
+    pids+=($app_pid)
+}
+
+# find_window: the program's visible top-level window; sets window.
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^App Verdan$' 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
+
+# is_viewable WINDOW: mapped on the screen (not minimized).
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
