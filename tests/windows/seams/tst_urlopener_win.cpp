@@ -121,26 +121,20 @@ private slots:
     }
     void init() { QFile::remove(log_); }
 
-    // The address arrives as one argument, percent-encoded, whatever the shell would make of
-    // its characters: nothing in it can end the quoted argument or start a command.
+    // The address arrives as one argument, as it was: nothing in it can end the quoted argument
+    // or start a command.
     void handsTheAddressToTheHandler_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("received");
-        QTest::newRow("space in the query") << QStringLiteral("https://example.org/a?b=c d")
-                                            << QStringLiteral("https://example.org/a?b=c%20d");
         QTest::newRow("ampersands") << QStringLiteral("https://example.org/?a=1&b=2&&c")
                                     << QStringLiteral("https://example.org/?a=1&b=2&&c");
-        QTest::newRow("quote ends the argument")
-            << QStringLiteral("https://example.org/?q=\" & calc.exe & \"")
+        QTest::newRow("encoded quote, space and ampersands")
+            << QStringLiteral("https://example.org/?q=%22%20&%20calc.exe%20&%20%22")
             << QStringLiteral("https://example.org/?q=%22%20&%20calc.exe%20&%20%22");
-        QTest::newRow("cmd escapes and variables")
-            << QStringLiteral("https://example.org/^a|b<c>d?%25PATH%25")
-            << QStringLiteral("https://example.org/%5Ea%7Cb%3Cc%3Ed?%25PATH%25");
-        QTest::newRow("backslash before a quote")
-            << QStringLiteral("https://example.org/x\\\"y")
-            << QStringLiteral("https://example.org/x%5C%22y");
-        QTest::newRow("non-ASCII") << QStringLiteral("https://example.org/caf\u00e9")
-                                   << QStringLiteral("https://example.org/caf%C3%A9");
+        QTest::newRow("cmd variables") << QStringLiteral("https://example.org/d?%25PATH%25")
+                                       << QStringLiteral("https://example.org/d?%25PATH%25");
+        QTest::newRow("encoded non-ASCII") << QStringLiteral("https://example.org/caf%C3%A9")
+                                           << QStringLiteral("https://example.org/caf%C3%A9");
     }
     void handsTheAddressToTheHandler() {
         QFETCH(QString, address);
@@ -176,6 +170,11 @@ private slots:
         QTest::newRow("words") << QStringLiteral("not a uri");
         QTest::newRow("relative") << QStringLiteral("/a/b");
         QTest::newRow("empty") << QString();
+        // Characters an address may not hold as they are; the shell never sees them.
+        QTest::newRow("space") << QStringLiteral("https://example.org/a?b=c d");
+        QTest::newRow("quote") << QStringLiteral("https://example.org/?q=\" & calc.exe & \"");
+        QTest::newRow("cmd escapes") << QStringLiteral("https://example.org/^a|b<c>d");
+        QTest::newRow("backslash before a quote") << QStringLiteral("https://example.org/x\\\"y");
     }
     void refusesWhatIsNotAUri() {
         QFETCH(QString, address);
