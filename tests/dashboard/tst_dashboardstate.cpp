@@ -237,11 +237,16 @@ private slots:
 
     void closingCancelsTheTimerAndIgnoresLateAnswers() {
         DashboardFixture f;
-        f.server.setHandler([](const RecordedRequest &request) {
+        bool gone = false;
+        f.server.setHandler([&gone](const RecordedRequest &request) {
             ScriptedAnswer answer = request.path.startsWith("/api/redeploy/")
                                         ? ScriptedAnswer{.status = 202, .body = "{}"}
                                         : refusal(false);
-            answer.delay = 1h; // answered once the dashboard has gone
+            // Answered once the dashboard has gone. Requests that waited for one of the six
+            // connections a host gets (a slow machine lets more ticks pile up) are answered as
+            // they come.
+            if (!gone)
+                answer.delay = 1h;
             return answer;
         });
         f.server.enqueue(overview(twoApps()));
@@ -257,9 +262,10 @@ private slots:
         int requests = 1;
         for (const QNetworkReply *reply : f.api->client().findChildren<QNetworkReply *>())
             requests += reply->isRunning();
-        QVERIFY(f.server.waitForRequests(requests, 30000));
         QSignalSpy finished(&f.api->client(), &QNetworkAccessManager::finished);
+        gone = true;
         f.server.answerDelayedNow();
+        QVERIFY(f.server.waitForRequests(requests, 30000));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), requests - 1, 10000);
         QTest::qWait(200);
         // No more ticks; the late refusals sign nothing out; the message outlives the screen.

@@ -379,6 +379,9 @@ private slots:
     }
 
     void privateModes() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no owner-only modes: the profile's access list guards the folder");
+#endif
         QCOMPARE(waitSettled(store->write("a", "1")).error, noError);
         QCOMPARE(modeOf(path), 0600);
         QCOMPARE(modeOf(QFileInfo(path).path()), 0700);
