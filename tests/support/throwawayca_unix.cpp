@@ -5,6 +5,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
+#include <openssl/ecdsa.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -87,6 +88,20 @@ bool setRandomSerial(X509 *cert) {
     return bn && BN_to_ASN1_INTEGER(bn.get(), X509_get_serialNumber(cert)) != nullptr;
 }
 
+// Whether both halves (r and s) of the certificate's ECDSA signature take their full 32 bytes.
+// Wine's certificate check calls a signature with a shorter half invalid (measured under Wine 8:
+// "The signature of the certificate is invalid" for a CA whose r had 31 bytes; about one
+// certificate in 64 has such a half), and the Windows tests trust these CAs under Wine.
+bool fullLengthSignature(X509 *cert) {
+    const ASN1_BIT_STRING *signature = nullptr;
+    X509_get0_signature(&signature, nullptr, cert);
+    const unsigned char *der = signature->data;
+    std::unique_ptr<ECDSA_SIG, OpenSslFree<ECDSA_SIG, ECDSA_SIG_free>> halves(
+        d2i_ECDSA_SIG(nullptr, &der, signature->length));
+    return halves && BN_num_bytes(ECDSA_SIG_get0_r(halves.get())) == 32 &&
+           BN_num_bytes(ECDSA_SIG_get0_s(halves.get())) == 32;
+}
+
 struct Extension {
     int nid;
     const char *value;
@@ -119,9 +134,14 @@ CertPtr makeCertificate(const QByteArray &commonName, EVP_PKEY *subjectKey, X509
         if (!addExtension(cert.get(), issuer, e.nid, e.value))
             return nullptr;
     }
-    if (X509_sign(cert.get(), issuerKey, EVP_sha256()) <= 0)
-        return nullptr;
-    return cert;
+    // ECDSA draws a new nonce for each signature: sign again until Wine can check it.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (X509_sign(cert.get(), issuerKey, EVP_sha256()) <= 0)
+            return nullptr;
+        if (fullLengthSignature(cert.get()))
+            return cert;
+    }
+    return nullptr;
 }
 
 // True when the certificate is still valid a day from now.

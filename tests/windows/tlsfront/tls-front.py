@@ -44,8 +44,46 @@ authorityKeyIdentifier=keyid:always
 """
 
 
+def der_items(data):
+    """The (tag, contents) of each DER element in data."""
+    i = 0
+    while i < len(data):
+        tag, length = data[i], data[i + 1]
+        i += 2
+        if length & 0x80:
+            size = length & 0x7F
+            length = int.from_bytes(data[i:i + size], "big")
+            i += size
+        yield tag, data[i:i + length]
+        i += length
+
+
+def full_length_signature(pem_file):
+    """Whether both halves (r, s) of the certificate's ECDSA signature take their 32 bytes.
+
+    Wine's certificate check calls a signature with a shorter half invalid (measured under
+    Wine 8: "The signature of the certificate is invalid"; about one certificate in 64)."""
+    with open(pem_file) as f:
+        der = ssl.PEM_cert_to_DER_cert(f.read())
+    [(_, certificate)] = der_items(der)
+    _, _, (_, bits) = der_items(certificate)
+    [(_, halves)] = der_items(bits[1:])  # after the count of unused bits
+    return all(len(half.lstrip(b"\0")) == 32 for _, half in der_items(halves))
+
+
 def make_ca(root):
-    """A CA and a server certificate it signed for 127.0.0.1, as the Linux tests make them."""
+    """A CA and a server certificate it signed for 127.0.0.1, as the Linux tests make them,
+    made again until Wine can check both signatures."""
+    for _ in range(64):
+        folder = make_ca_once(root)
+        if all(full_length_signature(os.path.join(folder, name))
+               for name in ("ca.pem", "server.pem")):
+            return folder
+        subprocess.run(["rm", "-rf", folder])
+    raise ValueError("no CA with full-length signatures")
+
+
+def make_ca_once(root):
     folder = tempfile.mkdtemp(prefix="ca-", dir=root)
     ext = os.path.join(folder, "ext.cnf")
     with open(ext, "w") as f:
