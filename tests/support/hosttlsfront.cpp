@@ -41,11 +41,11 @@ std::optional<QByteArray> HostTlsFront::ask(const QByteArray &request) {
     return answer.mid(3);
 }
 
-std::optional<QString> HostTlsFront::newCaFolder() {
+std::optional<QString> HostTlsFront::newCaFolder(int validDays) {
     HostTlsFront front;
     if (!front.connect())
         return std::nullopt;
-    const std::optional<QByteArray> folder = front.ask("ca");
+    const std::optional<QByteArray> folder = front.ask("ca " + QByteArray::number(validDays));
     if (!folder)
         return std::nullopt;
     return QStringLiteral("Z:") + QString::fromUtf8(*folder);

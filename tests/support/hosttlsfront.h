@@ -17,8 +17,9 @@ public:
     // One request line; the answer's text after "ok", or none (with a warning).
     std::optional<QByteArray> ask(const QByteArray &request);
 
-    // A fresh CA made by the host: the folder, as this program names it, that holds its files.
-    static std::optional<QString> newCaFolder();
+    // A fresh CA made by the host, valid for `validDays`: the folder, as this program names it,
+    // that holds its files.
+    static std::optional<QString> newCaFolder(int validDays);
     // The host's name for a folder of this program (Wine shows the host's root as Z:).
     static QByteArray hostPath(const QString &folder);
 

@@ -16,11 +16,10 @@ bool validForAnotherDay(const QSslCertificate &certificate) {
 } // namespace
 
 ThrowawayCa ThrowawayCa::generate(int validDays) {
-    const std::optional<QString> folder = HostTlsFront::newCaFolder();
+    const std::optional<QString> folder = HostTlsFront::newCaFolder(validDays);
     if (!folder)
         return ThrowawayCa();
-    // The host makes it valid for 30 days.
-    std::optional<ThrowawayCa> made = load(*folder, std::min(validDays, 29));
+    std::optional<ThrowawayCa> made = load(*folder, validDays);
     return made ? *made : ThrowawayCa();
 }
 
@@ -29,8 +28,9 @@ bool ThrowawayCa::issueServerCertificate(int) {
     return false;
 }
 
-bool ThrowawayCa::checkLoaded(int validDays) {
-    Q_UNUSED(validDays);
+// Without OpenSSL the server certificate's tie to the CA is checked by name only; the host's
+// front checks the rest when it serves them. Nothing is reissued, so the days do not matter.
+bool ThrowawayCa::checkLoaded(int) {
     const QSslCertificate ca = caCertificate();
     const QSslCertificate server = serverCertificate();
     return validForAnotherDay(ca) && validForAnotherDay(server) && !serverKey().isNull() &&

@@ -8,7 +8,8 @@ server, opened after the handshake and preceded by one line that names the proto
 handshake chose ("alpn h2", "alpn http/1.1", "alpn -"). Closing either side closes the other.
 
 Control lines (one answer line each, "ok ..." or "error ..."):
-  ca                            a fresh throwaway CA and server certificate: "ok <folder>"
+  ca <days>                     a fresh throwaway CA and server certificate, valid from now for
+                                <days> days: "ok <folder>"
   front <port> <ca folder>      TLS on a new port in front of 127.0.0.1:<port>: "ok <tls port>"
   alpn <protocol>[,<protocol>]  what the fronts of this control connection offer from now on
 A front lasts as long as the control connection that asked for it.
@@ -71,11 +72,11 @@ def full_length_signature(pem_file):
     return all(len(half.lstrip(b"\0")) == 32 for _, half in der_items(halves))
 
 
-def make_ca(root):
+def make_ca(root, days):
     """A CA and a server certificate it signed for 127.0.0.1, as the Linux tests make them,
     made again until Wine can check both signatures."""
     for _ in range(64):
-        folder = make_ca_once(root)
+        folder = make_ca_once(root, days)
         if all(full_length_signature(os.path.join(folder, name))
                for name in ("ca.pem", "server.pem")):
             return folder
@@ -83,7 +84,7 @@ def make_ca(root):
     raise ValueError("no CA with full-length signatures")
 
 
-def make_ca_once(root):
+def make_ca_once(root, days):
     folder = tempfile.mkdtemp(prefix="ca-", dir=root)
     ext = os.path.join(folder, "ext.cnf")
     with open(ext, "w") as f:
@@ -95,12 +96,12 @@ def make_ca_once(root):
     tag = os.urandom(4).hex()
     run("ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", "ca-key.pem")
     run("req", "-x509", "-new", "-key", "ca-key.pem", "-subj", f"/CN=Throwaway CA {tag}",
-        "-days", "30", "-config", ext, "-extensions", "ca", "-out", "ca.pem")
+        "-days", str(days), "-config", ext, "-extensions", "ca", "-out", "ca.pem")
     run("ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", "server-key.pem")
     run("req", "-new", "-key", "server-key.pem", "-subj", "/CN=127.0.0.1",
         "-config", ext, "-out", "server.csr")
     run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca-key.pem",
-        "-set_serial", str(int.from_bytes(os.urandom(8), "big")), "-days", "30",
+        "-set_serial", str(int.from_bytes(os.urandom(8), "big")), "-days", str(days),
         "-extfile", ext, "-extensions", "server", "-out", "server.pem")
     return folder
 
@@ -149,8 +150,8 @@ class Control:
             while line := await reader.readline():
                 words = line.decode("ascii", "replace").split()
                 try:
-                    if words == ["ca"]:
-                        folder = await asyncio.to_thread(make_ca, self.root)
+                    if len(words) == 2 and words[0] == "ca":
+                        folder = await asyncio.to_thread(make_ca, self.root, int(words[1]))
                         answer = f"ok {folder}"
                     elif len(words) == 2 and words[0] == "alpn":
                         protocols = words[1].split(",")
