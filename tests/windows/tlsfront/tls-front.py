@@ -22,6 +22,7 @@ has been open for SECONDS (60).
 import argparse
 import asyncio
 import os
+import signal
 import ssl
 import subprocess
 import sys
@@ -206,9 +207,17 @@ async def main():
     os.replace(temporary, args.port_file)
 
     loop = asyncio.get_running_loop()
-    while control.open_controls > 0 or loop.time() - control.last_close < args.idle:
-        await asyncio.sleep(1)
+    stopped = asyncio.Event()
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        loop.add_signal_handler(signal_number, stopped.set)
+    while not stopped.is_set() and (control.open_controls > 0 or
+                                    loop.time() - control.last_close < args.idle):
+        try:
+            await asyncio.wait_for(stopped.wait(), 1)
+        except asyncio.TimeoutError:
+            pass
     server.close()
+    # The CAs it made go with it, however it was stopped.
     subprocess.run(["rm", "-rf", root])
 
 
