@@ -8,7 +8,7 @@
 set -euo pipefail
 dir=${1:-build/package-windows}
 app=$dir/app-verdan
-setup=$(ls "$dir"/nsis/app-verdan-*-setup.exe 2>/dev/null | head -1)
+setup=$(compgen -G "$dir/nsis/app-verdan-*-setup.exe" | head -1 || true)
 [ -d "$app" ] && [ -n "$setup" ] || { echo "no package in $dir: scripts/package --windows first" >&2; exit 1; }
 
 total=$(du -sb "$app" | cut -f1)

@@ -10,7 +10,6 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 runner=${VERDAN_WINE_RUN:-$here/../wine-run}
-wine=${VERDAN_WINE64:-/usr/lib/wine/wine64}
 [ $# -ge 1 ] || { echo "usage: $0 PROGRAM.exe [ARGS...]" >&2; exit 2; }
 program=$(realpath "$1")
 shift
@@ -105,7 +104,7 @@ echo "servers: certificate only on 127.0.0.1:$leaf_port, certificate + CA on 127
 export VERDAN_SCHANNEL_LEAF_PORT=$leaf_port
 export VERDAN_SCHANNEL_CHAIN_PORT=$chain_port
 export VERDAN_SCHANNEL_DIR
-VERDAN_SCHANNEL_DIR=$(WINEDEBUG=-all "$wine" winepath -w "$work" 2>/dev/null)
-[ -n "$VERDAN_SCHANNEL_DIR" ] || VERDAN_SCHANNEL_DIR="Z:${work//\//\\}"
+# Wine shows the host's root as Z: (asking winepath would start Wine in whatever prefix is set).
+VERDAN_SCHANNEL_DIR="Z:${work//\//\\}"
 export VERDAN_QTEST=1 QT_QPA_PLATFORM=offscreen
 "$runner" "$program" "$@"

@@ -1,6 +1,8 @@
 // The credential store as the program assembles it on Windows: makePlatformCredentialStore()
 // in a probe that carries the application's version resource, its file under the roaming
 // application data, protected with DPAPI for the current user.
+#include "credentialstore.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -14,7 +16,7 @@
 
 namespace {
 
-const int damagedKind = 0; // CredentialStoreError::Kind::Damaged
+const int damagedKind = int(CredentialStoreError::Kind::Damaged); // as the probe prints it
 
 // %APPDATA%\App Verdan\App Verdan Desktop\credentials.bin, found here on its own.
 QString credentialFile() {
