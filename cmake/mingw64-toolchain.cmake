@@ -66,10 +66,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(QT_HOST_PATH "/usr" CACHE PATH "Host Qt prefix")
 set(QT_HOST_PATH_CMAKE_DIR "/usr/lib/x86_64-linux-gnu/cmake" CACHE PATH "Host Qt CMake packages")
 
-# Tests run through Wine (Debian keeps its launcher off PATH).
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-    find_program(VERDAN_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-    if(VERDAN_WINE64)
-        set(CMAKE_CROSSCOMPILING_EMULATOR "${VERDAN_WINE64}" CACHE FILEPATH "Runs Windows programs")
-    endif()
-endif()
+# Tests run under Wine through the project's runner (its prefix, the Qt Test log, the tests'
+# TLS front and the QT_* variables that Wine leaves out).
+get_filename_component(_wine_run "${CMAKE_CURRENT_LIST_DIR}/../tests/windows/wine-run" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_wine_run}" CACHE FILEPATH "Runs Windows programs")
