@@ -125,24 +125,18 @@ private slots:
     // or start a command.
     void handsTheAddressToTheHandler_data() {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("received");
-        QTest::newRow("ampersands") << QStringLiteral("https://example.org/?a=1&b=2&&c")
-                                    << QStringLiteral("https://example.org/?a=1&b=2&&c");
+        QTest::newRow("ampersands") << QStringLiteral("https://example.org/?a=1&b=2&&c");
         QTest::newRow("encoded quote, space and ampersands")
-            << QStringLiteral("https://example.org/?q=%22%20&%20calc.exe%20&%20%22")
             << QStringLiteral("https://example.org/?q=%22%20&%20calc.exe%20&%20%22");
-        QTest::newRow("cmd variables") << QStringLiteral("https://example.org/d?%25PATH%25")
-                                       << QStringLiteral("https://example.org/d?%25PATH%25");
-        QTest::newRow("encoded non-ASCII") << QStringLiteral("https://example.org/caf%C3%A9")
-                                           << QStringLiteral("https://example.org/caf%C3%A9");
+        QTest::newRow("cmd variables") << QStringLiteral("https://example.org/d?%25PATH%25");
+        QTest::newRow("encoded non-ASCII") << QStringLiteral("https://example.org/caf%C3%A9");
     }
     void handsTheAddressToTheHandler() {
         QFETCH(QString, address);
-        QFETCH(QString, received);
         QVERIFY(UrlOpener::open(address));
         const QList<ProbeRun> runs = waitForRuns(1);
         QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs[0].arguments, QStringList{received});
+        QCOMPARE(runs[0].arguments, QStringList{address});
     }
 
     // Only web addresses go to the shell: ShellExecute runs a program that a file address
@@ -160,8 +154,15 @@ private slots:
     void startsNoProgramForOtherSchemes() {
         QFETCH(QString, address);
         const bool opened = UrlOpener::open(address);
-        QTest::qWait(3000); // a started probe has long written by now
-        QCOMPARE(probeRuns(log_).size(), 0);
+        // A web address opened after it reaches the handler; by then a program the first had
+        // started would have written too.
+        const QString after = QStringLiteral("https://example.org/after");
+        QVERIFY(UrlOpener::open(after));
+        QList<ProbeRun> runs = waitForRuns(1);
+        QTest::qWait(300);
+        runs = probeRuns(log_);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].arguments, QStringList{after});
         QVERIFY(!opened);
     }
 
