@@ -18,7 +18,16 @@ const wchar_t personalizeKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 const wchar_t valueName[] = L"AppsUseLightTheme";
 const QString personalizeForReg =
-    QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize");
+    QStringLiteral("HKCU\\") + QString::fromWCharArray(personalizeKey);
+
+// The helpers below record their failures with QCOMPARE, which only returns from the helper:
+// the test stops here instead of failing later for a reason that is not the one.
+#define SETUP(...)                                                                                 \
+    do {                                                                                           \
+        __VA_ARGS__;                                                                               \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
 
 // Sets the value as the Settings app does, or deletes it for none.
 void setLightTheme(std::optional<DWORD> value) {
@@ -76,7 +85,7 @@ private slots:
     void readAtStart() {
         QFETCH(std::optional<DWORD>, value);
         QFETCH(bool, dark);
-        setLightTheme(value);
+        SETUP(setLightTheme(value));
         SystemColorScheme scheme;
         QCOMPARE(scheme.dark(), dark);
     }
@@ -84,53 +93,53 @@ private slots:
     // Windows signals one change per registration: each later change is seen only when the
     // watch was armed again after the one before.
     void followsChangesInARow() {
-        setLightTheme(1);
+        SETUP(setLightTheme(1));
         SystemColorScheme scheme;
         QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
         QVERIFY(!scheme.dark());
 
-        setLightTheme(0);
+        SETUP(setLightTheme(0));
         QTRY_COMPARE(changed.size(), 1);
         QVERIFY(scheme.dark());
-        setLightTheme(1);
+        SETUP(setLightTheme(1));
         QTRY_COMPARE(changed.size(), 2);
         QVERIFY(!scheme.dark());
-        setLightTheme(0);
+        SETUP(setLightTheme(0));
         QTRY_COMPARE(changed.size(), 3);
         QVERIFY(scheme.dark());
-        setLightTheme(std::nullopt);
+        SETUP(setLightTheme(std::nullopt));
         QTRY_COMPARE(changed.size(), 4);
         QVERIFY(!scheme.dark());
     }
 
     void followsAnotherProcess() {
-        setLightTheme(1);
+        SETUP(setLightTheme(1));
         SystemColorScheme scheme;
         QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
 
-        regExe({QStringLiteral("add"), personalizeForReg, QStringLiteral("/v"),
-                QStringLiteral("AppsUseLightTheme"), QStringLiteral("/t"),
-                QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QStringLiteral("0"),
-                QStringLiteral("/f")});
+        SETUP(regExe({QStringLiteral("add"), personalizeForReg, QStringLiteral("/v"),
+                      QStringLiteral("AppsUseLightTheme"), QStringLiteral("/t"),
+                      QStringLiteral("REG_DWORD"), QStringLiteral("/d"), QStringLiteral("0"),
+                      QStringLiteral("/f")}));
         QTRY_COMPARE(changed.size(), 1);
         QVERIFY(scheme.dark());
-        regExe({QStringLiteral("delete"), personalizeForReg, QStringLiteral("/v"),
-                QStringLiteral("AppsUseLightTheme"), QStringLiteral("/f")});
+        SETUP(regExe({QStringLiteral("delete"), personalizeForReg, QStringLiteral("/v"),
+                      QStringLiteral("AppsUseLightTheme"), QStringLiteral("/f")}));
         QTRY_COMPARE(changed.size(), 2);
         QVERIFY(!scheme.dark());
     }
 
     // A new profile has no Personalize key until the user first picks a look.
     void followsAKeyMadeLater() {
-        deletePersonalizeKey();
+        SETUP(deletePersonalizeKey());
         SystemColorScheme scheme;
         QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
         QVERIFY(!scheme.dark());
 
-        setLightTheme(0);
+        SETUP(setLightTheme(0));
         QTRY_COMPARE(changed.size(), 1);
         QVERIFY(scheme.dark());
-        setLightTheme(1);
+        SETUP(setLightTheme(1));
         QTRY_COMPARE(changed.size(), 2);
         QVERIFY(!scheme.dark());
     }
