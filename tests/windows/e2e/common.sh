@@ -61,8 +61,8 @@ start_display() {
 }
 
 # start_service STATE PORT: the development service, with a password of this run's own, and
-# in front of it on PORT (the address the program is built for) a TLS front that sends the
-# CA's certificate too, which Schannel under Wine needs (chain-front.py).
+# in front of it on PORT (the address the program is built for) the Windows tests' TLS front,
+# which sends the CA's certificate too: Schannel under Wine needs it (tests/windows/tlsfront).
 start_service() {
     local state=$1 port=$2
     password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
@@ -73,10 +73,11 @@ start_service() {
         fail "the development service did not start"
     local service_port
     service_port=$(sed -n 's|^URL: https://127.0.0.1:\([0-9]*\).*|\1|p' "$scratch/service.log")
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/chain-front.py" --state "$state" \
-        --port "$port" --to "$service_port" >"$scratch/front.log" 2>&1 &
+    "$(dirname "${BASH_SOURCE[0]}")/../tlsfront/tls-front.py" --listen "$port" --ca-dir "$state" \
+        --upstream-tls "127.0.0.1:$service_port" --port-file "$scratch/front.port" \
+        >"$scratch/front.log" 2>&1 &
     pids+=($!)
-    wait_for 10 grep -qs '^listening' "$scratch/front.log" ||
+    wait_for 10 test -s "$scratch/front.port" ||
         fail "the TLS front did not start on port $port: $(cat "$scratch/front.log")"
 }
 

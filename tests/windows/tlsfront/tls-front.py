@@ -17,6 +17,14 @@ A front lasts as long as the control connection that asked for it.
   tls-front.py --port-file FILE [--idle SECONDS]
 listens on a free port of 127.0.0.1, writes it to FILE and leaves once no control connection
 has been open for SECONDS (60).
+
+  tls-front.py --listen PORT --ca-dir FOLDER --upstream-tls HOST:PORT [--port-file FILE]
+is one front with no control connection, for the installer's end-to-end test: TLS on
+127.0.0.1:PORT with FOLDER's server.pem, ca.pem and server-key.pem (the development service's
+state folder), each connection relayed over TLS of its own, checked against the same CA, to
+HOST:PORT (the service, which speaks TLS itself but sends only its own certificate). HTTP/1.1
+only, so the service's log shows each request. Once it accepts connections it writes
+"PORT PID" to FILE and prints "listening"; it runs until it is ended.
 """
 
 import argparse
@@ -191,20 +199,58 @@ class Control:
         await asyncio.gather(pipe(tls_reader, writer), pipe(reader, tls_writer))
 
 
+def write_port_file(port_file, port):
+    temporary = port_file + ".new"
+    with open(temporary, "w") as f:
+        f.write(f"{port} {os.getpid()}\n")
+    os.replace(temporary, port_file)
+
+
+async def relay_fixed(args):
+    """The --listen mode: one front on a fixed port before a TLS upstream."""
+    host, _, port = args.upstream_tls.rpartition(":")
+    serving = server_context(args.ca_dir, ["http/1.1"])
+    upstream = ssl.create_default_context(cafile=os.path.join(args.ca_dir, "ca.pem"))
+    upstream.set_alpn_protocols(["http/1.1"])
+
+    async def relay(client_reader, client_writer):
+        try:
+            reader, writer = await asyncio.open_connection(
+                host, int(port), ssl=upstream, server_hostname=host)
+        except (OSError, ssl.SSLError) as error:
+            print(f"tls-front: cannot reach {args.upstream_tls}: {error}", file=sys.stderr)
+            client_writer.transport.abort()
+            return
+        await asyncio.gather(pipe(client_reader, writer), pipe(reader, client_writer))
+
+    server = await asyncio.start_server(relay, "127.0.0.1", args.listen, ssl=serving)
+    if args.port_file:
+        write_port_file(args.port_file, args.listen)
+    print("listening", flush=True)
+    async with server:
+        await server.serve_forever()
+
+
 async def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--port-file")
     parser.add_argument("--idle", type=float, default=60)
+    parser.add_argument("--listen", type=int, metavar="PORT")
+    parser.add_argument("--ca-dir", metavar="FOLDER")
+    parser.add_argument("--upstream-tls", metavar="HOST:PORT")
     args = parser.parse_args()
+    if args.listen is not None:
+        if not args.ca_dir or not args.upstream_tls:
+            parser.error("--listen needs --ca-dir and --upstream-tls")
+        return await relay_fixed(args)
+    if not args.port_file:
+        parser.error("the control mode needs --port-file")
 
     root = tempfile.mkdtemp(prefix="verdan-tls-front-")
     control = Control(root)
     server = await asyncio.start_server(control.serve, "127.0.0.1", 0)
     port = server.sockets[0].getsockname()[1]
-    temporary = args.port_file + ".new"
-    with open(temporary, "w") as f:
-        f.write(f"{port} {os.getpid()}\n")
-    os.replace(temporary, args.port_file)
+    write_port_file(args.port_file, port)
 
     loop = asyncio.get_running_loop()
     stopped = asyncio.Event()
