@@ -4,14 +4,8 @@
 #
 # Set before sourcing: scratch (a folder of the caller's that cleanup leaves behind).
 
-wine=${VERDAN_WINE64:-/usr/lib/wine/wine64}
-wineserver=${VERDAN_WINESERVER:-/usr/lib/wine/wineserver}
-export WINEDEBUG=-all
-# No Mono or Gecko installer prompts in a new prefix.
-export WINEDLLOVERRIDES=mscoree,mshtml=
-# Direct3D 11 draws nothing under Wine, and with the threaded render loop a Qt Quick program
-# never exits there. Nothing else: the program finds its DLLs in its own folder.
-export QSG_RHI_BACKEND=opengl QSG_RENDER_LOOP=basic
+source "$(dirname "${BASH_SOURCE[0]}")/../wine-env.sh"
+# Nothing else: the program finds its DLLs in its own folder.
 unset WINEPATH QT_PLUGIN_PATH QML_IMPORT_PATH QT_QPA_PLATFORM
 
 started=$SECONDS
