@@ -110,3 +110,60 @@ find_window() {
 
 # is_viewable WINDOW: mapped on the screen (not minimized).
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# run_installer: the installer, silently, and Wine's processes done.
+run_installer() {
+    "$wine" "$installer" /S || fail "the silent install exited $?"
+    "$wineserver" -w
+}
+
+# open_installed: starts the installed program and waits for its window, made active.
+open_installed() {
+    run_installed
+    wait_for 60 find_window || fail "the installed program shows no window"
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    sleep 1
+}
+
+# log_grew TEXT COUNT: the service's log holds more than COUNT lines with TEXT.
+log_grew() { [ "$(grep -c "$1" "$scratch/service.log")" -gt "$2" ]; }
+
+# sign_in: signs in on the sign-in screen of the active window as a person would: the user
+# name and this run's password, "Email me a code", then the code the service wrote; returns
+# once the dashboard has loaded. Sets code.
+sign_in() {
+    local emails codes overviews
+    emails=$(grep -c 'POST /api/auth/email -> 200' "$scratch/service.log")
+    codes=$(grep -c 'POST /api/auth/code -> 200' "$scratch/service.log")
+    overviews=$(grep -c 'GET /api/overview -> 200' "$scratch/service.log")
+    : >"$state/last-code.txt"
+    # Focus starts in the user name field (which may hold the built-in user name).
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 quelby
+    xdotool key Tab
+    xdotool type --delay 30 "$password"
+    # code field, Sign in, then "Email me a code"
+    xdotool key Tab Tab Tab space
+    wait_for 20 log_grew 'POST /api/auth/email -> 200' "$emails" ||
+        fail "pressing 'Email me a code' reached no POST /api/auth/email -> 200"
+    wait_for 10 test -s "$state/last-code.txt" || fail "no code in $state/last-code.txt"
+    code=$(tr -dc 0-9 <"$state/last-code.txt")
+    step "code $code sent"
+    # Back to the code field, type it, then Tab to "Sign in" and press it.
+    xdotool key shift+Tab shift+Tab
+    xdotool type --delay 30 "$code"
+    xdotool key Tab space
+    wait_for 30 log_grew 'POST /api/auth/code -> 200' "$codes" ||
+        fail "the code was not accepted (no POST /api/auth/code -> 200)"
+    wait_for 30 log_grew 'GET /api/overview -> 200' "$overviews" ||
+        fail "the dashboard did not load (no GET /api/overview -> 200 with the token)"
+}
+
+# quit_app [PID]: alt+F4 to the program's window, and waits until the program (PID, else
+# app_pid) has ended.
+quit_app() {
+    local pid=${1:-$app_pid}
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers alt+F4
+    wait_for 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "alt+F4 did not end the program"
+}

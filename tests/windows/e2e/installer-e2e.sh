@@ -39,10 +39,7 @@ new_prefix
 step "fresh prefix $WINEPREFIX"
 
 # --- install --------------------------------------------------------------------------------
-"$wine" "$installer" /S
-status=$?
-[ $status -eq 0 ] || fail "the silent install exited $status"
-"$wineserver" -w
+run_installer
 [ -f "$install_dir/app-verdan.exe" ] || fail "nothing installed in $install_dir"
 [ -f "$install_dir/uninstall.exe" ] || fail "no uninstaller in $install_dir"
 lnk="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/App Verdan.lnk"
@@ -67,33 +64,10 @@ actual_kb=$(du -sk "$install_dir" | cut -f1)
 step "installed: $(du -sh "$install_dir" | cut -f1) in $install_dir, uninstall entry complete"
 
 # --- sign in through the window -------------------------------------------------------------
-run_installed
-wait_for 60 find_window || fail "the installed program shows no window"
+open_installed
 first_pid=$app_pid first_window=$window
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-sleep 1
 step "window $window up"
-
-# Focus starts in the user name field (which may hold the built-in user name).
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 30 quelby
-xdotool key Tab
-xdotool type --delay 30 "$password"
-# code field, Sign in, then "Email me a code"
-xdotool key Tab Tab Tab space
-wait_for 20 grep -q 'POST /api/auth/email -> 200' "$scratch/service.log" ||
-    fail "pressing 'Email me a code' reached no POST /api/auth/email -> 200"
-wait_for 10 test -s "$state/last-code.txt" || fail "no code in $state/last-code.txt"
-code=$(tr -dc 0-9 <"$state/last-code.txt")
-step "code $code sent"
-# Back to the code field, type it, then Tab to "Sign in" and press it.
-xdotool key shift+Tab shift+Tab
-xdotool type --delay 30 "$code"
-xdotool key Tab space
-wait_for 30 grep -q 'POST /api/auth/code -> 200' "$scratch/service.log" ||
-    fail "the code was not accepted (no POST /api/auth/code -> 200)"
-wait_for 30 grep -q 'GET /api/overview -> 200' "$scratch/service.log" ||
-    fail "the dashboard did not load (no GET /api/overview -> 200 with the token)"
+sign_in
 sleep 2
 import -window root "$scratch/dashboard.png"
 step "signed in: POST /api/auth/code -> 200, GET /api/overview -> 200 (screen: $scratch/dashboard.png)"
@@ -123,8 +97,7 @@ wait_for 10 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $first_wind
 step "second start exited 0; the first window is viewable and active"
 
 # --- quit, restart: straight to the dashboard -----------------------------------------------
-xdotool key --clearmodifiers alt+F4
-wait_for 30 bash -c "! kill -0 $first_pid 2>/dev/null" || fail "alt+F4 did not end the program"
+quit_app "$first_pid"
 step "quit"
 overviews=$(grep -c 'GET /api/overview -> 200' "$scratch/service.log")
 codes=$(grep -c 'POST /api/auth/' "$scratch/service.log")
@@ -137,9 +110,7 @@ wait_for 30 bash -c "[ \$(grep -c 'GET /api/overview -> 200' '$scratch/service.l
 sleep 2
 import -window root "$scratch/restart.png"
 step "restart: GET /api/overview -> 200 with no new sign-in (screen: $scratch/restart.png)"
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key --clearmodifiers alt+F4
-wait_for 30 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "alt+F4 did not end the restarted program"
+quit_app
 
 # --- uninstall, keeping the sign-in; then again, forgetting it -------------------------------
 # uninstall ARGS...: runs QuietUninstallString as Windows would, plus ARGS, and waits until
@@ -160,8 +131,7 @@ uninstall
 [ -s "$data_dir/credentials.bin" ] || fail "the plain uninstall removed the saved sign-in"
 step "uninstalled (/S): program, entry and shortcut gone, credential file kept"
 
-"$wine" "$installer" /S || fail "the second install failed"
-"$wineserver" -w
+run_installer
 [ -f "$install_dir/app-verdan.exe" ] || fail "the second install put nothing in $install_dir"
 uninstall /FORGET
 [ ! -e "$install_dir" ] || fail "the forgetting uninstall left $install_dir"

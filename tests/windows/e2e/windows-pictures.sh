@@ -21,8 +21,7 @@ height=900
 start_display
 start_service "$state" "$port"
 new_prefix
-"$wine" "$installer" /S || fail "the silent install failed"
-"$wineserver" -w
+run_installer
 
 # grab NAME: each width in turn, the window's own pixels.
 grab() {
@@ -43,33 +42,15 @@ for theme in light dark; do
         /v AppsUseLightTheme /t REG_DWORD /d $light /f >/dev/null 2>&1 ||
         fail "cannot set AppsUseLightTheme"
     rm -rf "$data_dir"
-    run_installed
-    wait_for 60 find_window || fail "no window ($theme)"
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    sleep 1
+    open_installed
     grab signin-$theme
 
     xdotool windowsize --sync "$window" 750 $height 2>/dev/null
     sleep 1
     xdotool windowactivate --sync "$window" 2>/dev/null || true
-    : >"$state/last-code.txt"
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 quelby
-    xdotool key Tab
-    xdotool type --delay 20 "$password"
-    xdotool key Tab Tab Tab space
-    wait_for 20 test -s "$state/last-code.txt" || fail "no code sent ($theme)"
-    xdotool key shift+Tab shift+Tab
-    xdotool type --delay 20 "$(tr -dc 0-9 <"$state/last-code.txt")"
-    xdotool key Tab space
-    overviews=$(grep -c 'GET /api/overview -> 200' "$scratch/service.log")
-    wait_for 30 bash -c "[ \$(grep -c 'GET /api/overview -> 200' '$scratch/service.log') -gt $overviews ]" ||
-        fail "no dashboard ($theme)"
+    sign_in
     sleep 2
     grab dashboard-$theme
-
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    xdotool key --clearmodifiers alt+F4
-    wait_for 30 bash -c "! kill -0 $app_pid 2>/dev/null" || fail "the program did not quit"
+    quit_app
 done
 rm -rf "$scratch"
