@@ -1,8 +1,23 @@
 #pragma once
 
+#include <QTest>
+#include <QWindow>
+
 #include <windows.h>
 
 #include <shellapi.h>
+
+// Shows the window and minimizes it, as a window the user put away before a notice came;
+// false if it did not get there.
+inline bool showMinimized(QWindow &window, const QString &title) {
+    window.setTitle(title);
+    window.resize(320, 240);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.showMinimized();
+    return QTest::qWaitFor([&] { return IsIconic(reinterpret_cast<HWND>(window.winId())); });
+}
 
 // Asks the shell about a notification-area icon the way a program can: changing nothing of
 // an icon succeeds only when the shell holds it.

@@ -1,5 +1,6 @@
 // A real click on the notification-area icon: this program shows a notice and waits while
 // real-click, outside Wine, finds the icon on the X display and clicks it with the mouse.
+#include "shellprobe_win.h"
 #include "traynotifier_win.h"
 
 #include <QGuiApplication>
@@ -16,17 +17,12 @@ private slots:
 
 void TestTrayClick::clickOnTheIconRaisesTheWindow() {
     QWindow window;
-    window.setTitle(QStringLiteral("App Verdan click check"));
-    window.resize(320, 240);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.showMinimized();
+    QVERIFY(showMinimized(window, QStringLiteral("App Verdan click check")));
     const HWND handle = reinterpret_cast<HWND>(window.winId());
-    QTRY_VERIFY(IsIconic(handle));
 
     TrayNotifier notifier;
     QSignalSpy activated(&notifier, &Notifier::activated);
-    static_cast<Notifier &>(notifier).notify(
+    notifier.notify(
         Notice{QStringLiteral("Atlas Shop is down (503)"), QStringLiteral("Click check")},
         &window);
     QVERIFY(notifier.trayIcon().isAdded());

@@ -34,14 +34,14 @@ namespace {
 const Notice notice{QStringLiteral("Atlas Shop is down (503)"), {}};
 
 void notifyWithoutWindow(TrayNotifier &notifier) {
-    static_cast<Notifier &>(notifier).notify(notice, nullptr);
+    notifier.notify(notice, nullptr);
 }
 
 } // namespace
 
 void TestTrayNotifier::initTestCase() {
     shared_ = std::make_unique<TrayNotifier>();
-    static_cast<Notifier &>(*shared_).notify(notice, nullptr);
+    notifyWithoutWindow(*shared_);
     QVERIFY(shared_->trayIcon().isAdded());
 }
 
@@ -62,7 +62,7 @@ void TestTrayNotifier::firstNoticeAddsTheIcon() {
     QTRY_VERIFY(IsWindowVisible(FindWindowW(nullptr, L"Wine System Tray")));
 
     // A second notice replaces the balloon of the same icon.
-    static_cast<Notifier &>(notifier).notify(Notice{QStringLiteral("Atlas Shop is up again"),
+    notifier.notify(Notice{QStringLiteral("Atlas Shop is up again"),
                                                     {}},
                                              nullptr);
     QVERIFY(shellHoldsIcon(icon.window(), TrayIcon::iconId));
@@ -104,16 +104,11 @@ void TestTrayNotifier::shellEvents() {
 
 void TestTrayNotifier::clickRaisesTheWindow() {
     QWindow window;
-    window.setTitle(QStringLiteral("App Verdan raise check"));
-    window.resize(320, 240);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.showMinimized();
+    QVERIFY(showMinimized(window, QStringLiteral("App Verdan raise check")));
     const HWND handle = reinterpret_cast<HWND>(window.winId());
-    QTRY_VERIFY(IsIconic(handle));
 
     TrayNotifier notifier;
-    static_cast<Notifier &>(notifier).notify(notice, &window);
+    notifier.notify(notice, &window);
     QSignalSpy activated(&notifier, &Notifier::activated);
     const HWND owner = notifier.trayIcon().window();
     for (const UINT event : {UINT(WM_LBUTTONDOWN), UINT(WM_LBUTTONUP), UINT(NIN_SELECT)})
