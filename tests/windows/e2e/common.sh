@@ -60,7 +60,9 @@ start_display() {
 start_service() {
     local state=$1 port=$2
     password=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
-    "$service" --state "$state" --port 0 --password "$password" \
+    # VERDAN_E2E_SERVICE_ARGS: more of the service's options, e.g. "--apps 1000".
+    # shellcheck disable=SC2086
+    "$service" --state "$state" --port 0 --password "$password" ${VERDAN_E2E_SERVICE_ARGS:-} \
         >"$scratch/service.log" 2>&1 &
     pids+=($!)
     wait_for 20 grep -q '^URL: ' "$scratch/service.log" ||
