@@ -343,8 +343,10 @@ void TestVerdanApi::redirectToHttpIsRefused() {
 
 void TestVerdanApi::timeLimit() {
     using namespace std::chrono_literals;
-    ApiFixture f(300ms);
-    // The answer waits far longer than the test runs: only the limit can end the call.
+    // Long enough for the request to arrive first, also through Wine's TLS on a busy machine
+    // (300 ms was not, once in a whole run); the answer waits far longer than the test runs:
+    // only the limit can end the call.
+    ApiFixture f(2s);
     f.server.enqueue(ScriptedAnswer{.status = 200, .delay = 1h});
     const auto failure = failureOf(f.api->emailMeACode());
     QVERIFY(failure);
