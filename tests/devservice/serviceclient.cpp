@@ -7,15 +7,15 @@
 #include <QSslCertificate>
 
 ServiceClient::ServiceClient(QUrl base, const QString &caFile)
-    : m_base(std::move(base)), m_tls(QSslConfiguration::defaultConfiguration()) {
-    m_tls.addCaCertificates(QSslCertificate::fromPath(caFile));
+    : base_(std::move(base)), tls_(QSslConfiguration::defaultConfiguration()) {
+    tls_.addCaCertificates(QSslCertificate::fromPath(caFile));
 }
 
 ServiceAnswer ServiceClient::send(const QByteArray &method, const QByteArray &path,
                                   const QString &password, const QByteArray &token,
                                   const QByteArray &jsonBody) {
-    QNetworkRequest request(QUrl::fromEncoded(m_base.toEncoded() + path, QUrl::StrictMode));
-    request.setSslConfiguration(m_tls);
+    QNetworkRequest request(QUrl::fromEncoded(base_.toEncoded() + path, QUrl::StrictMode));
+    request.setSslConfiguration(tls_);
     if (!password.isNull())
         request.setRawHeader("Authorization",
                              "Basic " + (QStringLiteral("quelby:") + password).toUtf8().toBase64());
@@ -24,7 +24,7 @@ ServiceAnswer ServiceClient::send(const QByteArray &method, const QByteArray &pa
     if (!jsonBody.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
 
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, jsonBody);
+    QNetworkReply *reply = network_.sendCustomRequest(request, method, jsonBody);
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished())
         finished.wait(20000);

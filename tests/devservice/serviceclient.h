@@ -31,7 +31,7 @@ public:
     QByteArray signIn(const QString &password, const QString &codeFile);
 
 private:
-    QUrl m_base;
-    QSslConfiguration m_tls;
-    QNetworkAccessManager m_network;
+    QUrl base_;
+    QSslConfiguration tls_;
+    QNetworkAccessManager network_;
 };

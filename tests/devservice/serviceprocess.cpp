@@ -8,20 +8,20 @@ ServiceProcess::~ServiceProcess() {
 }
 
 bool ServiceProcess::start(const QStringList &arguments) {
-    m_output.clear();
-    m_url.clear();
-    m_process.setProgram(QStringLiteral(DEV_SERVICE_PROGRAM));
-    m_process.setArguments(arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start();
+    output_.clear();
+    url_.clear();
+    process_.setProgram(QStringLiteral(DEV_SERVICE_PROGRAM));
+    process_.setArguments(arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
     const QRegularExpression urlLine(QStringLiteral("^URL: (https://\\S+)$"),
                                      QRegularExpression::MultilineOption);
     const QDeadlineTimer deadline(std::chrono::seconds(20));
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        m_process.waitForReadyRead(int(deadline.remainingTime()));
+    while (!deadline.hasExpired() && process_.state() != QProcess::NotRunning) {
+        process_.waitForReadyRead(int(deadline.remainingTime()));
         const auto match = urlLine.match(output());
         if (match.hasMatch()) {
-            m_url = QUrl(match.captured(1));
+            url_ = QUrl(match.captured(1));
             return true;
         }
     }
@@ -29,18 +29,18 @@ bool ServiceProcess::start(const QStringList &arguments) {
 }
 
 void ServiceProcess::stop() {
-    if (m_process.state() == QProcess::NotRunning)
+    if (process_.state() == QProcess::NotRunning)
         return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
     }
 }
 
 QString ServiceProcess::output() {
-    m_output += m_process.readAllStandardOutput();
-    return QString::fromUtf8(m_output);
+    output_ += process_.readAllStandardOutput();
+    return QString::fromUtf8(output_);
 }
 
 int ServiceProcess::runToEnd(const QStringList &arguments, QString *out, QString *err) {

@@ -14,7 +14,7 @@ public:
     bool start(const QStringList &arguments);
     void stop();
 
-    QUrl url() const { return m_url; }
+    QUrl url() const { return url_; }
     // Everything it printed on standard output so far.
     QString output();
 
@@ -23,7 +23,7 @@ public:
                         QString *err = nullptr);
 
 private:
-    QProcess m_process;
-    QByteArray m_output;
-    QUrl m_url;
+    QProcess process_;
+    QByteArray output_;
+    QUrl url_;
 };

@@ -48,25 +48,25 @@ private slots:
     void refusesBadOptions();
 
 private:
-    QString statePath(const QString &name) const { return m_state.filePath(name); }
+    QString statePath(const QString &name) const { return state_.filePath(name); }
     QStringList serviceArguments() const {
-        return {QStringLiteral("--state"),          m_state.path(),
+        return {QStringLiteral("--state"),          state_.path(),
                 QStringLiteral("--password"),       password,
                 QStringLiteral("--deploy-seconds"), QStringLiteral("3")};
     }
 
-    QTemporaryDir m_state;
-    ServiceProcess m_service;
-    std::unique_ptr<ServiceClient> m_client;
+    QTemporaryDir state_;
+    ServiceProcess service_;
+    std::unique_ptr<ServiceClient> client_;
 };
 
 void TestDevService::initTestCase() {
-    QVERIFY(m_state.isValid());
-    QVERIFY(m_service.start(serviceArguments()));
-    QCOMPARE(m_service.url().host(), QStringLiteral("127.0.0.1"));
-    QVERIFY(m_service.output().contains(statePath(QStringLiteral("ca.pem"))));
-    m_client =
-        std::make_unique<ServiceClient>(m_service.url(), statePath(QStringLiteral("ca.pem")));
+    QVERIFY(state_.isValid());
+    QVERIFY(service_.start(serviceArguments()));
+    QCOMPARE(service_.url().host(), QStringLiteral("127.0.0.1"));
+    QVERIFY(service_.output().contains(statePath(QStringLiteral("ca.pem"))));
+    client_ =
+        std::make_unique<ServiceClient>(service_.url(), statePath(QStringLiteral("ca.pem")));
 }
 
 void TestDevService::answers_data() {
@@ -160,7 +160,7 @@ void TestDevService::answers() {
 
     // A token of this row's own: no row depends on what an earlier one left behind.
     const QByteArray validToken =
-        m_client->signIn(password, statePath(QStringLiteral("last-code.txt")));
+        client_->signIn(password, statePath(QStringLiteral("last-code.txt")));
     QVERIFY(!validToken.isEmpty());
     const QByteArray sentToken = token == Token::Valid     ? validToken
                                  : token == Token::Unknown ? QByteArray(64, 'a')
@@ -169,7 +169,7 @@ void TestDevService::answers() {
                                  : credentials == Credentials::Wrong ? QStringLiteral("guess")
                                                                      : QString();
 
-    const ServiceAnswer answer = m_client->send(method, path, sentPassword, sentToken, body);
+    const ServiceAnswer answer = client_->send(method, path, sentPassword, sentToken, body);
     QCOMPARE(answer.status, status);
     QCOMPARE(answer.contentType, "application/json; charset=utf-8"_ba);
     QCOMPARE(answer.challenge.isEmpty(), !challenge);
@@ -184,7 +184,7 @@ void TestDevService::answers() {
 void TestDevService::signInAndOverview() {
     const QString codeFile = statePath(QStringLiteral("last-code.txt"));
     QFile::remove(codeFile);
-    QCOMPARE(m_client->send("POST", "/api/auth/email", password).status, 200);
+    QCOMPARE(client_->send("POST", "/api/auth/email", password).status, 200);
     QFile file(codeFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -192,22 +192,22 @@ void TestDevService::signInAndOverview() {
     QVERIFY2(
         QRegularExpression(QStringLiteral("^\\d{6}$")).match(QString::fromLatin1(code)).hasMatch(),
         code.constData());
-    QVERIFY(m_service.output().contains(QString::fromLatin1(code)));
+    QVERIFY(service_.output().contains(QString::fromLatin1(code)));
 
     const QByteArray body = "{\"code\": \"" + code + "\"}";
-    const ServiceAnswer signedIn = m_client->send("POST", "/api/auth/code", password, {}, body);
+    const ServiceAnswer signedIn = client_->send("POST", "/api/auth/code", password, {}, body);
     QCOMPARE(signedIn.status, 200);
     const QByteArray token = signedIn.json.value(QStringLiteral("token")).toString().toLatin1();
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$"))
                 .match(QString::fromLatin1(token))
                 .hasMatch());
-    const ServiceAnswer again = m_client->send("POST", "/api/auth/code", password, {}, body);
+    const ServiceAnswer again = client_->send("POST", "/api/auth/code", password, {}, body);
     QCOMPARE(again.status, 400);
     QCOMPARE(again.error(), codeRefused);
-    QVERIFY(!m_service.output().contains(QString::fromLatin1(token)));
-    QVERIFY(!m_service.output().contains(password));
+    QVERIFY(!service_.output().contains(QString::fromLatin1(token)));
+    QVERIFY(!service_.output().contains(password));
 
-    const ServiceAnswer answer = m_client->send("GET", "/api/overview", password, token);
+    const ServiceAnswer answer = client_->send("GET", "/api/overview", password, token);
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.contentType, "application/json; charset=utf-8"_ba);
     const QJsonObject overview = answer.json;
@@ -294,7 +294,7 @@ void TestDevService::signInAndOverview() {
         return app.value(QStringLiteral("status")).toObject();
     };
     ServiceProcess slow;
-    QVERIFY(slow.start({QStringLiteral("--state"), m_state.path(), QStringLiteral("--password"),
+    QVERIFY(slow.start({QStringLiteral("--state"), state_.path(), QStringLiteral("--password"),
                         password, QStringLiteral("--deploy-seconds"), QStringLiteral("3600")}));
     ServiceClient slowClient(slow.url(), statePath(QStringLiteral("ca.pem")));
     QCOMPARE(slowClient.send("POST", "/api/redeploy/ferngrove-shop", password, token).status, 202);
@@ -302,8 +302,8 @@ void TestDevService::signInAndOverview() {
     QCOMPARE(deploying.value(QStringLiteral("up")), QJsonValue(false));
     QCOMPARE(deploying.value(QStringLiteral("code")), QJsonValue(QStringLiteral("deploying")));
 
-    QCOMPARE(m_client->send("POST", "/api/redeploy/ferngrove-shop", password, token).status, 202);
-    QTRY_VERIFY_WITH_TIMEOUT(statusOf(*m_client).value(QStringLiteral("up")).toBool(), 15000);
+    QCOMPARE(client_->send("POST", "/api/redeploy/ferngrove-shop", password, token).status, 202);
+    QTRY_VERIFY_WITH_TIMEOUT(statusOf(*client_).value(QStringLiteral("up")).toBool(), 15000);
 }
 
 void TestDevService::tokensOutliveRestartsUntilRevoked() {
@@ -312,32 +312,32 @@ void TestDevService::tokensOutliveRestartsUntilRevoked() {
     QFile ca(caFile);
     QVERIFY(ca.open(QIODevice::ReadOnly));
     const QByteArray caBytes = ca.readAll();
-    const QByteArray token = m_client->signIn(password, codeFile);
+    const QByteArray token = client_->signIn(password, codeFile);
     QVERIFY(!token.isEmpty());
 
     QString printed;
     QCOMPARE(
         ServiceProcess::runToEnd(
-            {QStringLiteral("--print-ca"), QStringLiteral("--state"), m_state.path()}, &printed),
+            {QStringLiteral("--print-ca"), QStringLiteral("--state"), state_.path()}, &printed),
         0);
     QCOMPARE(printed.trimmed(), caFile);
 
-    m_service.stop();
-    QVERIFY(m_service.start(serviceArguments()));
+    service_.stop();
+    QVERIFY(service_.start(serviceArguments()));
     QVERIFY(ca.seek(0));
     QCOMPARE(ca.readAll(), caBytes);
-    m_client = std::make_unique<ServiceClient>(m_service.url(), caFile);
-    QCOMPARE(m_client->send("GET", "/api/overview", password, token).status, 200);
+    client_ = std::make_unique<ServiceClient>(service_.url(), caFile);
+    QCOMPARE(client_->send("GET", "/api/overview", password, token).status, 200);
 
-    m_service.stop();
-    QVERIFY(m_service.start(serviceArguments() << QStringLiteral("--revoke-tokens")));
-    m_client = std::make_unique<ServiceClient>(m_service.url(), caFile);
-    QCOMPARE(m_client->send("GET", "/api/overview", password, token).error(), sessionExpired);
+    service_.stop();
+    QVERIFY(service_.start(serviceArguments() << QStringLiteral("--revoke-tokens")));
+    client_ = std::make_unique<ServiceClient>(service_.url(), caFile);
+    QCOMPARE(client_->send("GET", "/api/overview", password, token).error(), sessionExpired);
 
-    const QByteArray second = m_client->signIn(password, codeFile);
-    QCOMPARE(m_client->send("GET", "/api/overview", password, second).status, 200);
-    QCOMPARE(m_client->send("POST", "/api/auth/revoke", password).status, 200);
-    const ServiceAnswer revoked = m_client->send("GET", "/api/overview", password, second);
+    const QByteArray second = client_->signIn(password, codeFile);
+    QCOMPARE(client_->send("GET", "/api/overview", password, second).status, 200);
+    QCOMPARE(client_->send("POST", "/api/auth/revoke", password).status, 200);
+    const ServiceAnswer revoked = client_->send("GET", "/api/overview", password, second);
     QCOMPARE(revoked.status, 401);
     QVERIFY(revoked.challenge.isEmpty());
 }
@@ -345,15 +345,15 @@ void TestDevService::tokensOutliveRestartsUntilRevoked() {
 // The control requests change what the overview reports until changed again; a redeploy takes
 // over from them.
 void TestDevService::takeAppsDownAndBringThemBack() {
-    const QByteArray token = m_client->signIn(password, statePath(QStringLiteral("last-code.txt")));
+    const QByteArray token = client_->signIn(password, statePath(QStringLiteral("last-code.txt")));
     QVERIFY(!token.isEmpty());
     const auto statusOf = [&](const QString &slug) {
-        const QJsonObject overview = m_client->send("GET", "/api/overview", password, token).json;
+        const QJsonObject overview = client_->send("GET", "/api/overview", password, token).json;
         return appWithSlug(overview, slug).value(QStringLiteral("status")).toObject();
     };
     const auto change = [&](const QByteArray &slug, const QByteArray &health,
                             const QByteArray &body = {}) {
-        return m_client->send("POST", "/api/dev/apps/" + slug + "/" + health, password, {}, body)
+        return client_->send("POST", "/api/dev/apps/" + slug + "/" + health, password, {}, body)
             .status;
     };
     const QJsonObject before = statusOf(u"heron-maps"_s);
@@ -363,7 +363,7 @@ void TestDevService::takeAppsDownAndBringThemBack() {
     QCOMPARE(change("tidewater", "down", R"({"code": "timeout"})"), 200);
     QCOMPARE(statusOf(u"heron-maps"_s), (QJsonObject{{u"up"_s, false}, {u"code"_s, 503}}));
     QCOMPARE(statusOf(u"tidewater"_s).value(u"code"_s).toString(), u"timeout"_s);
-    QVERIFY(m_service.output().contains(u"Heron Maps is down (503)."_s));
+    QVERIFY(service_.output().contains(u"Heron Maps is down (503)."_s));
 
     // Up again with its own figures; an app that was down by itself comes up in 120 ms.
     QCOMPARE(change("heron-maps", "up"), 200);
@@ -376,7 +376,7 @@ void TestDevService::takeAppsDownAndBringThemBack() {
              (QJsonObject{{u"up"_s, true}, {u"code"_s, 200}, {u"ms"_s, 120}}));
 
     // A redeploy ends the forced state: deploying, then up.
-    QCOMPARE(m_client->send("POST", "/api/redeploy/tidewater", password, token).status, 202);
+    QCOMPARE(client_->send("POST", "/api/redeploy/tidewater", password, token).status, 202);
     QCOMPARE(statusOf(u"tidewater"_s).value(u"code"_s).toString(), u"deploying"_s);
 }
 

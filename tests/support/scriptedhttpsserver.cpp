@@ -23,21 +23,21 @@ ScriptedHttpsServer::ScriptedHttpsServer(QObject *parent)
     : ScriptedHttpsServer(ThrowawayCa::generate(), parent) {}
 
 ScriptedHttpsServer::ScriptedHttpsServer(ThrowawayCa ca, QObject *parent)
-    : QObject(parent), m_ca(std::move(ca)), m_listener(new HttpsListener(m_ca, this)) {
-    connect(m_listener->server(), &QTcpServer::pendingConnectionAvailable, this,
+    : QObject(parent), ca_(std::move(ca)), listener_(new HttpsListener(ca_, this)) {
+    connect(listener_->server(), &QTcpServer::pendingConnectionAvailable, this,
             &ScriptedHttpsServer::acceptConnections);
-    if (!m_listener->isListening())
-        qWarning("ScriptedHttpsServer: cannot listen: %s", qPrintable(m_listener->errorString()));
+    if (!listener_->isListening())
+        qWarning("ScriptedHttpsServer: cannot listen: %s", qPrintable(listener_->errorString()));
 }
 
 ScriptedHttpsServer::~ScriptedHttpsServer() = default;
 
 bool ScriptedHttpsServer::isListening() const {
-    return m_listener->isListening();
+    return listener_->isListening();
 }
 
 quint16 ScriptedHttpsServer::port() const {
-    return m_listener->port();
+    return listener_->port();
 }
 
 QUrl ScriptedHttpsServer::baseUrl() const {
@@ -49,54 +49,54 @@ QUrl ScriptedHttpsServer::url(const QByteArray &pathAndQuery) const {
 }
 
 void ScriptedHttpsServer::enqueue(ScriptedAnswer answer) {
-    m_script.enqueue(std::move(answer));
+    script_.enqueue(std::move(answer));
 }
 
 void ScriptedHttpsServer::enqueue(const QList<ScriptedAnswer> &answers) {
     for (const ScriptedAnswer &answer : answers)
-        m_script.enqueue(answer);
+        script_.enqueue(answer);
 }
 
 void ScriptedHttpsServer::offerHttp2() {
-    m_listener->offerHttp2();
+    listener_->offerHttp2();
 }
 
 void ScriptedHttpsServer::setHandler(Handler handler) {
-    m_handler = std::move(handler);
+    handler_ = std::move(handler);
 }
 
 bool ScriptedHttpsServer::waitForRequests(int count, int timeoutMs) {
-    return QTest::qWaitFor([&] { return m_requests.size() >= count; }, timeoutMs);
+    return QTest::qWaitFor([&] { return requests_.size() >= count; }, timeoutMs);
 }
 
 void ScriptedHttpsServer::answerDelayedNow() {
-    for (const QPointer<QTimer> &timer : std::as_const(m_delayed)) {
+    for (const QPointer<QTimer> &timer : std::as_const(delayed_)) {
         if (timer && timer->isActive())
             timer->start(0);
     }
-    m_delayed.clear();
+    delayed_.clear();
 }
 
 void ScriptedHttpsServer::closeConnections() {
     // Accepted sockets are children of the listening server.
-    for (QTcpSocket *socket : m_listener->server()->findChildren<QTcpSocket *>())
+    for (QTcpSocket *socket : listener_->server()->findChildren<QTcpSocket *>())
         socket->disconnectFromHost();
 }
 
 void ScriptedHttpsServer::acceptConnections() {
-    QTcpServer *server = m_listener->server();
+    QTcpServer *server = listener_->server();
     while (server->hasPendingConnections()) {
         QTcpSocket *socket = server->nextPendingConnection();
         if (!socket)
             continue;
         auto connection = std::make_shared<Connection>();
         connection->socket = socket;
-        connection->id = ++m_connectionCount;
+        connection->id = ++connectionCount_;
         connection->peerPort = socket->peerPort();
         learnProtocol(connection);
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        if (m_dropBeforeRequest > 0) {
-            --m_dropBeforeRequest;
+        if (dropBeforeRequest_ > 0) {
+            --dropBeforeRequest_;
             socket->disconnectFromHost();
             continue;
         }
@@ -115,9 +115,9 @@ void ScriptedHttpsServer::acceptConnections() {
 
 bool ScriptedHttpsServer::learnProtocol(const std::shared_ptr<Connection> &connection) {
     if (!connection->protocolKnown &&
-        m_listener->takeProtocol(connection->socket, connection->buffer, connection->protocol)) {
+        listener_->takeProtocol(connection->socket, connection->buffer, connection->protocol)) {
         connection->protocolKnown = true;
-        m_protocols.append(connection->protocol);
+        protocols_.append(connection->protocol);
     }
     return connection->protocolKnown;
 }
@@ -136,7 +136,7 @@ void ScriptedHttpsServer::serve(const std::shared_ptr<Connection> &connection) {
         request.connectionId = connection->id;
         request.peerPort = connection->peerPort;
         request.protocol = connection->protocol;
-        m_requests.append(request);
+        requests_.append(request);
         emit requestReceived(request);
 
         ScriptedAnswer answer = nextAnswer(request);
@@ -159,7 +159,7 @@ void ScriptedHttpsServer::serve(const std::shared_ptr<Connection> &connection) {
                 serve(connection);
             });
             timer->start(answer.delay);
-            m_delayed.append(timer);
+            delayed_.append(timer);
         } else {
             send(connection, answer);
         }
@@ -178,10 +178,10 @@ void ScriptedHttpsServer::send(const std::shared_ptr<Connection> &connection,
 }
 
 ScriptedAnswer ScriptedHttpsServer::nextAnswer(const RecordedRequest &request) {
-    if (!m_script.isEmpty())
-        return m_script.dequeue();
-    if (m_handler)
-        return m_handler(request);
+    if (!script_.isEmpty())
+        return script_.dequeue();
+    if (handler_)
+        return handler_(request);
     return {.status = 500,
             .headers = {{"Content-Type", "text/plain"}},
             .body = "no scripted answer for " + request.method + ' ' + request.path};

@@ -35,8 +35,8 @@ public:
     quint16 port() const;
     QUrl baseUrl() const;                           // https://127.0.0.1:PORT
     QUrl url(const QByteArray &pathAndQuery) const; // taken as already percent-encoded
-    QSslCertificate caCertificate() const { return m_ca.caCertificate(); }
-    const ThrowawayCa &ca() const { return m_ca; }
+    QSslCertificate caCertificate() const { return ca_.caCertificate(); }
+    const ThrowawayCa &ca() const { return ca_; }
 
     void enqueue(ScriptedAnswer answer);
     void enqueue(const QList<ScriptedAnswer> &answers);
@@ -44,17 +44,17 @@ public:
     // Offer HTTP/2 before HTTP/1.1 in the TLS handshake (ALPN), as production front ends do. The
     // server itself speaks HTTP/1.1 only: this shows which protocol a client picks.
     void offerHttp2();
-    qsizetype unusedAnswers() const { return m_script.size(); }
+    qsizetype unusedAnswers() const { return script_.size(); }
 
-    QList<RecordedRequest> requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
-    int connectionCount() const { return m_connectionCount; } // TLS connections accepted
+    QList<RecordedRequest> requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+    int connectionCount() const { return connectionCount_; } // TLS connections accepted
     // What each accepted connection negotiated by ALPN, in order; empty when nothing was.
-    QList<QByteArray> protocols() const { return m_protocols; }
+    QList<QByteArray> protocols() const { return protocols_; }
     bool waitForRequests(int count, int timeoutMs = 5000);
     // Closes the next `count` connections as soon as their TLS handshake is done, before any
     // request is read.
-    void dropConnectionsBeforeRequest(int count) { m_dropBeforeRequest = count; }
+    void dropConnectionsBeforeRequest(int count) { dropBeforeRequest_ = count; }
     void closeConnections();
     // Sends every answer that waits out its delay now, so a test need not race the clock.
     void answerDelayedNow();
@@ -71,13 +71,13 @@ private:
     void send(const std::shared_ptr<Connection> &connection, const ScriptedAnswer &answer);
     ScriptedAnswer nextAnswer(const RecordedRequest &request);
 
-    ThrowawayCa m_ca;
-    HttpsListener *m_listener;
-    QQueue<ScriptedAnswer> m_script;
-    Handler m_handler;
-    QList<RecordedRequest> m_requests;
-    int m_connectionCount = 0;
-    int m_dropBeforeRequest = 0;
-    QList<QByteArray> m_protocols;
-    QList<QPointer<QTimer>> m_delayed;
+    ThrowawayCa ca_;
+    HttpsListener *listener_;
+    QQueue<ScriptedAnswer> script_;
+    Handler handler_;
+    QList<RecordedRequest> requests_;
+    int connectionCount_ = 0;
+    int dropBeforeRequest_ = 0;
+    QList<QByteArray> protocols_;
+    QList<QPointer<QTimer>> delayed_;
 };

@@ -32,10 +32,10 @@ QByteArray readFile(const QString &path) {
 std::optional<ThrowawayCa> ThrowawayCa::load(const QString &folder, int validDays) {
     const QDir dir(folder);
     ThrowawayCa ca;
-    ca.m_caCertPem = readFile(dir.filePath(caCertFileName));
-    ca.m_caKeyPem = readFile(dir.filePath(caKeyFileName));
-    ca.m_serverCertPem = readFile(dir.filePath(serverCertFileName));
-    ca.m_serverKeyPem = readFile(dir.filePath(serverKeyFileName));
+    ca.caCertPem_ = readFile(dir.filePath(caCertFileName));
+    ca.caKeyPem_ = readFile(dir.filePath(caKeyFileName));
+    ca.serverCertPem_ = readFile(dir.filePath(serverCertFileName));
+    ca.serverKeyPem_ = readFile(dir.filePath(serverKeyFileName));
     if (!ca.checkLoaded(validDays))
         return std::nullopt;
     return ca;
@@ -44,13 +44,13 @@ std::optional<ThrowawayCa> ThrowawayCa::load(const QString &folder, int validDay
 std::optional<ThrowawayCa> ThrowawayCa::loadOrGenerate(const QString &folder, int validDays) {
     if (auto loaded = load(folder, validDays)) {
         // A reissued server certificate is kept for the next start.
-        if (loaded->m_serverCertPem != readFile(QDir(folder).filePath(serverCertFileName)) &&
+        if (loaded->serverCertPem_ != readFile(QDir(folder).filePath(serverCertFileName)) &&
             !loaded->save(folder))
             return std::nullopt;
         return loaded;
     }
     ThrowawayCa fresh = generate(validDays);
-    if (fresh.m_serverCertPem.isEmpty() || !fresh.save(folder))
+    if (fresh.serverCertPem_.isEmpty() || !fresh.save(folder))
         return std::nullopt;
     return fresh;
 }
@@ -63,22 +63,22 @@ bool ThrowawayCa::save(const QString &folder) const {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
     }
-    return writeFile(dir.filePath(caKeyFileName), m_caKeyPem, true) &&
-           writeFile(dir.filePath(serverKeyFileName), m_serverKeyPem, true) &&
-           writeFile(dir.filePath(caCertFileName), m_caCertPem, false) &&
-           writeFile(dir.filePath(serverCertFileName), m_serverCertPem, false);
+    return writeFile(dir.filePath(caKeyFileName), caKeyPem_, true) &&
+           writeFile(dir.filePath(serverKeyFileName), serverKeyPem_, true) &&
+           writeFile(dir.filePath(caCertFileName), caCertPem_, false) &&
+           writeFile(dir.filePath(serverCertFileName), serverCertPem_, false);
 }
 
 QSslCertificate ThrowawayCa::caCertificate() const {
-    return QSslCertificate(m_caCertPem, QSsl::Pem);
+    return QSslCertificate(caCertPem_, QSsl::Pem);
 }
 
 QSslCertificate ThrowawayCa::serverCertificate() const {
-    return QSslCertificate(m_serverCertPem, QSsl::Pem);
+    return QSslCertificate(serverCertPem_, QSsl::Pem);
 }
 
 QSslKey ThrowawayCa::serverKey() const {
-    return QSslKey(m_serverKeyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
+    return QSslKey(serverKeyPem_, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
 }
 
 QSslConfiguration ThrowawayCa::serverConfiguration() const {

@@ -29,15 +29,15 @@ public:
     // is created with mode 0700 when missing.
     bool save(const QString &folder) const;
 
-    bool isNull() const { return m_serverKeyPem.isEmpty(); }
+    bool isNull() const { return serverKeyPem_.isEmpty(); }
 
     QSslCertificate caCertificate() const;
     QSslCertificate serverCertificate() const;
     QSslKey serverKey() const;
 
-    QByteArray caCertificatePem() const { return m_caCertPem; }
-    QByteArray serverCertificatePem() const { return m_serverCertPem; }
-    QByteArray serverKeyPem() const { return m_serverKeyPem; }
+    QByteArray caCertificatePem() const { return caCertPem_; }
+    QByteArray serverCertificatePem() const { return serverCertPem_; }
+    QByteArray serverKeyPem() const { return serverKeyPem_; }
 
     // Server-side TLS settings: the server certificate and key, no client certificates,
     // HTTP/1.1 offered through ALPN.
@@ -55,8 +55,8 @@ private:
     // that one is unusable.
     bool checkLoaded(int validDays);
 
-    QByteArray m_caCertPem;
-    QByteArray m_caKeyPem;
-    QByteArray m_serverCertPem;
-    QByteArray m_serverKeyPem;
+    QByteArray caCertPem_;
+    QByteArray caKeyPem_;
+    QByteArray serverCertPem_;
+    QByteArray serverKeyPem_;
 };

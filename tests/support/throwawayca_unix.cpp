@@ -174,16 +174,16 @@ ThrowawayCa ThrowawayCa::generate(int validDays) {
         warnWithOpenSslError("CA certificate");
         return ca;
     }
-    ca.m_caCertPem = certificatePem(caCert.get());
-    ca.m_caKeyPem = privateKeyPem(caKey.get());
+    ca.caCertPem_ = certificatePem(caCert.get());
+    ca.caKeyPem_ = privateKeyPem(caKey.get());
     if (!ca.issueServerCertificate(validDays))
         return ThrowawayCa();
     return ca;
 }
 
 bool ThrowawayCa::issueServerCertificate(int validDays) {
-    CertPtr caCert = readCertificate(m_caCertPem);
-    KeyPtr caKey = readPrivateKey(m_caKeyPem);
+    CertPtr caCert = readCertificate(caCertPem_);
+    KeyPtr caKey = readPrivateKey(caKeyPem_);
     KeyPtr key(EVP_EC_gen("P-256"));
     if (!caCert || !caKey || !key) {
         warnWithOpenSslError("server key");
@@ -202,14 +202,14 @@ bool ThrowawayCa::issueServerCertificate(int validDays) {
         warnWithOpenSslError("server certificate");
         return false;
     }
-    m_serverCertPem = certificatePem(cert.get());
-    m_serverKeyPem = privateKeyPem(key.get());
-    return !m_serverCertPem.isEmpty() && !m_serverKeyPem.isEmpty();
+    serverCertPem_ = certificatePem(cert.get());
+    serverKeyPem_ = privateKeyPem(key.get());
+    return !serverCertPem_.isEmpty() && !serverKeyPem_.isEmpty();
 }
 
 bool ThrowawayCa::checkLoaded(int validDays) {
-    CertPtr caCert = readCertificate(m_caCertPem);
-    KeyPtr caKey = readPrivateKey(m_caKeyPem);
+    CertPtr caCert = readCertificate(caCertPem_);
+    KeyPtr caKey = readPrivateKey(caKeyPem_);
     const bool caUsable = caCert && caKey &&
                           X509_check_private_key(caCert.get(), caKey.get()) == 1 &&
                           validForAnotherDay(caCert.get());
@@ -217,8 +217,8 @@ bool ThrowawayCa::checkLoaded(int validDays) {
     if (!caUsable)
         return false;
 
-    CertPtr serverCert = readCertificate(m_serverCertPem);
-    KeyPtr serverKey = readPrivateKey(m_serverKeyPem);
+    CertPtr serverCert = readCertificate(serverCertPem_);
+    KeyPtr serverKey = readPrivateKey(serverKeyPem_);
     const bool serverUsable =
         serverCert && serverKey && X509_check_private_key(serverCert.get(), serverKey.get()) == 1 &&
         X509_verify(serverCert.get(), caKey.get()) == 1 && validForAnotherDay(serverCert.get());

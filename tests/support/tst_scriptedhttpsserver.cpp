@@ -54,7 +54,7 @@ private slots:
     void cleanupTestCase();
 
 private:
-    QNetworkAccessManager m_nam;
+    QNetworkAccessManager nam_;
 };
 
 void TestScriptedHttpsServer::roundTrip_data() {
@@ -79,7 +79,7 @@ void TestScriptedHttpsServer::roundTrip() {
     QNetworkRequest request = requestTrusting(server.url(path), server.caCertificate());
     request.setRawHeader("X-Verdan-Token", "t0k");
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    auto reply = finished(m_nam.sendCustomRequest(request, method, body));
+    auto reply = finished(nam_.sendCustomRequest(request, method, body));
 
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
@@ -101,7 +101,7 @@ void TestScriptedHttpsServer::duplicateAnswerHeadersArrive() {
     server.enqueue({.status = 401,
                     .headers = {{"WWW-Authenticate", "Basic"}, {"www-authenticate", "Bearer"}}});
 
-    auto reply = finished(m_nam.get(requestTrusting(server.url("/"), server.caCertificate())));
+    auto reply = finished(nam_.get(requestTrusting(server.url("/"), server.caCertificate())));
 
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
     // Qt joins repeated fields of one name.
@@ -110,7 +110,7 @@ void TestScriptedHttpsServer::duplicateAnswerHeadersArrive() {
 
 void TestScriptedHttpsServer::unscriptedRequestGetsVisible500() {
     ScriptedHttpsServer server;
-    auto reply = finished(m_nam.get(requestTrusting(server.url("/x"), server.caCertificate())));
+    auto reply = finished(nam_.get(requestTrusting(server.url("/x"), server.caCertificate())));
 
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 500);
     QVERIFY(reply->readAll().contains("no scripted answer"));
@@ -128,7 +128,7 @@ void TestScriptedHttpsServer::handlerAnswersRedirectChain() {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
 
-    auto reply = finished(m_nam.get(request));
+    auto reply = finished(nam_.get(request));
 
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(reply->url(), server.url("/step/3"));
@@ -159,7 +159,7 @@ void TestScriptedHttpsServer::delayedAnswerDoesNotBlockOthers() {
     QNetworkAccessManager otherNam; // a second connection
 
     std::unique_ptr<QNetworkReply> slow(
-        m_nam.get(requestTrusting(server.url("/slow"), server.caCertificate())));
+        nam_.get(requestTrusting(server.url("/slow"), server.caCertificate())));
     QVERIFY(server.waitForRequests(1, 5000));
     auto quick =
         finished(otherNam.get(requestTrusting(server.url("/quick"), server.caCertificate())));
@@ -250,7 +250,7 @@ void TestScriptedHttpsServer::untrustedCaFailsHandshake() {
     ScriptedHttpsServer server;
     const ThrowawayCa other = ThrowawayCa::generate();
 
-    auto reply = finished(m_nam.get(requestTrusting(server.url("/"), other.caCertificate())));
+    auto reply = finished(nam_.get(requestTrusting(server.url("/"), other.caCertificate())));
 
     QCOMPARE(reply->error(), QNetworkReply::SslHandshakeFailedError);
     QVERIFY(server.requests().isEmpty());
@@ -287,14 +287,14 @@ void TestScriptedHttpsServer::caSurvivesSaveAndLoad() {
 
     ScriptedHttpsServer server(*reissued);
     server.enqueue({.body = "ok"});
-    auto reply = finished(m_nam.get(requestTrusting(server.url("/"), original.caCertificate())));
+    auto reply = finished(nam_.get(requestTrusting(server.url("/"), original.caCertificate())));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
 }
 
 void TestScriptedHttpsServer::cleanupTestCase() {
     // Qt closes kept-alive TLS connections on its HTTP thread; let that finish before exit so the
     // leak checker sees no half-freed sockets.
-    m_nam.clearConnectionCache();
+    nam_.clearConnectionCache();
     QTest::qWait(20);
 }
 

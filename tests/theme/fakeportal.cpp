@@ -11,15 +11,15 @@ bool isColorScheme(const QString &group, const QString &key) {
 
 void FakePortal::change(const QString &group, const QString &key, uint value) {
     if (isColorScheme(group, key))
-        m_colorScheme = value;
+        colorScheme_ = value;
     emit SettingChanged(group, key, QDBusVariant(QVariant(value)));
 }
 
 QDBusVariant FakePortal::Read(const QString &group, const QString &key) {
-    if (!isColorScheme(group, key) || !m_colorScheme) {
+    if (!isColorScheme(group, key) || !colorScheme_) {
         sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                        QStringLiteral("Requested setting not found"));
         return {};
     }
-    return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(*m_colorScheme))));
+    return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(*colorScheme_))));
 }

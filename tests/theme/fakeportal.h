@@ -18,7 +18,7 @@ public:
 
     // nullopt: the portal knows no such setting (as older portals).
     explicit FakePortal(std::optional<uint> colorScheme, QObject *parent = nullptr)
-        : QObject(parent), m_colorScheme(colorScheme) {}
+        : QObject(parent), colorScheme_(colorScheme) {}
 
     // Stores the value when it is the colour scheme and announces it either way.
     void change(const QString &group, const QString &key, uint value);
@@ -33,5 +33,5 @@ signals:
     void SettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
-    std::optional<uint> m_colorScheme;
+    std::optional<uint> colorScheme_;
 };

@@ -22,52 +22,52 @@ const char configTemplate[] = R"(<busconfig>
 } // namespace
 
 PrivateBus::~PrivateBus() {
-    if (m_daemon.state() == QProcess::NotRunning)
+    if (daemon_.state() == QProcess::NotRunning)
         return;
-    m_daemon.terminate();
-    if (!m_daemon.waitForFinished(5000))
-        m_daemon.kill();
+    daemon_.terminate();
+    if (!daemon_.waitForFinished(5000))
+        daemon_.kill();
 }
 
 bool PrivateBus::start(Rules rules) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty()) {
-        m_error = QStringLiteral("dbus-daemon is not installed");
+        error_ = QStringLiteral("dbus-daemon is not installed");
         return false;
     }
-    if (!m_dir.isValid()) {
-        m_error = m_dir.errorString();
+    if (!dir_.isValid()) {
+        error_ = dir_.errorString();
         return false;
     }
-    m_daemon.setProgram(program);
-    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    daemon_.setProgram(program);
+    daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (rules == Rules::Session) {
-        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
+        daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
                                QStringLiteral("--print-address")});
         return readAddress();
     }
-    QFile config(m_dir.filePath(QStringLiteral("session.conf")));
+    QFile config(dir_.filePath(QStringLiteral("session.conf")));
     if (!config.open(QIODevice::WriteOnly)) {
-        m_error = config.errorString();
+        error_ = config.errorString();
         return false;
     }
-    config.write(QString::fromUtf8(configTemplate).arg(m_dir.path()).toUtf8());
+    config.write(QString::fromUtf8(configTemplate).arg(dir_.path()).toUtf8());
     config.close();
 
-    m_daemon.setArguments({QStringLiteral("--config-file=") + config.fileName(),
+    daemon_.setArguments({QStringLiteral("--config-file=") + config.fileName(),
                            QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     return readAddress();
 }
 
 bool PrivateBus::readAddress() {
-    m_daemon.start();
-    while (!m_daemon.canReadLine()) {
-        if (!m_daemon.waitForReadyRead(10000)) {
-            m_error =
-                QStringLiteral("dbus-daemon did not print its address: ") + m_daemon.errorString();
+    daemon_.start();
+    while (!daemon_.canReadLine()) {
+        if (!daemon_.waitForReadyRead(10000)) {
+            error_ =
+                QStringLiteral("dbus-daemon did not print its address: ") + daemon_.errorString();
             return false;
         }
     }
-    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    return !m_address.isEmpty();
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    return !address_.isEmpty();
 }

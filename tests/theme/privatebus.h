@@ -21,14 +21,14 @@ public:
 
     // Starts dbus-daemon; false with errorString() set when it cannot.
     bool start(Rules rules = Rules::Isolated);
-    QString address() const { return m_address; }
-    QString errorString() const { return m_error; }
+    QString address() const { return address_; }
+    QString errorString() const { return error_; }
 
 private:
     bool readAddress();
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-    QString m_error;
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString address_;
+    QString error_;
 };

@@ -39,39 +39,39 @@ private:
     void startPortal(std::optional<uint> colorScheme);
     bool settle(const QString &service);
 
-    PrivateBus m_bus;
-    int m_round = 0;
-    QString m_clientName;
-    QString m_portalName;
-    std::unique_ptr<FakePortal> m_portal;
+    PrivateBus bus_;
+    int round_ = 0;
+    QString clientName_;
+    QString portalName_;
+    std::unique_ptr<FakePortal> portal_;
 };
 
 void SystemColorSchemeTest::initTestCase() {
-    if (!m_bus.start())
-        QSKIP(qPrintable(m_bus.errorString()));
+    if (!bus_.start())
+        QSKIP(qPrintable(bus_.errorString()));
 }
 
 void SystemColorSchemeTest::init() {
     // "Silently": any warning from the watcher or QtDBus fails the test.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    ++m_round;
-    m_clientName = QStringLiteral("client-%1").arg(m_round);
-    m_portalName = QStringLiteral("portal-%1").arg(m_round);
-    QVERIFY(QDBusConnection::connectToBus(m_bus.address(), m_clientName).isConnected());
+    ++round_;
+    clientName_ = QStringLiteral("client-%1").arg(round_);
+    portalName_ = QStringLiteral("portal-%1").arg(round_);
+    QVERIFY(QDBusConnection::connectToBus(bus_.address(), clientName_).isConnected());
 }
 
 void SystemColorSchemeTest::cleanup() {
-    m_portal.reset();
-    QDBusConnection::disconnectFromBus(m_clientName);
-    QDBusConnection::disconnectFromBus(m_portalName);
+    portal_.reset();
+    QDBusConnection::disconnectFromBus(clientName_);
+    QDBusConnection::disconnectFromBus(portalName_);
 }
 
 void SystemColorSchemeTest::startPortal(std::optional<uint> colorScheme) {
-    QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address(), m_portalName);
+    QDBusConnection bus = QDBusConnection::connectToBus(bus_.address(), portalName_);
     QVERIFY(bus.isConnected());
-    m_portal = std::make_unique<FakePortal>(colorScheme);
+    portal_ = std::make_unique<FakePortal>(colorScheme);
     QVERIFY(
-        bus.registerObject(portalPath, m_portal.get(),
+        bus.registerObject(portalPath, portal_.get(),
                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     QVERIFY(bus.registerService(portalService));
 }
@@ -88,7 +88,7 @@ bool SystemColorSchemeTest::settle(const QString &service) {
                : QDBusMessage::createMethodCall(service, QStringLiteral("/"),
                                                 QStringLiteral("org.freedesktop.DBus.Peer"),
                                                 QStringLiteral("Ping"));
-    QDBusPendingCallWatcher watcher(QDBusConnection(m_clientName).asyncCall(call));
+    QDBusPendingCallWatcher watcher(QDBusConnection(clientName_).asyncCall(call));
     QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
     return finished.wait(5000) && !watcher.isError();
 }
@@ -108,7 +108,7 @@ void SystemColorSchemeTest::followsInitialSetting() {
     QFETCH(bool, dark);
     startPortal(setting);
 
-    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    SystemColorScheme scheme{QDBusConnection(clientName_)};
     QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
     QVERIFY(!scheme.dark()); // until the portal has answered
     QVERIFY(settle(portalService));
@@ -119,17 +119,17 @@ void SystemColorSchemeTest::followsInitialSetting() {
 
 void SystemColorSchemeTest::followsLiveChanges() {
     startPortal(2);
-    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    SystemColorScheme scheme{QDBusConnection(clientName_)};
     QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
     QVERIFY(scheme.followsChanges());
     QVERIFY(settle(portalService));
     QVERIFY(!scheme.dark());
 
-    m_portal->change(FakePortal::appearance, FakePortal::colorSchemeKey, 1);
+    portal_->change(FakePortal::appearance, FakePortal::colorSchemeKey, 1);
     QTRY_COMPARE(changed.count(), 1);
     QVERIFY(scheme.dark());
 
-    m_portal->change(FakePortal::appearance, FakePortal::colorSchemeKey, 0);
+    portal_->change(FakePortal::appearance, FakePortal::colorSchemeKey, 0);
     QTRY_COMPARE(changed.count(), 2);
     QVERIFY(!scheme.dark());
 }
@@ -148,11 +148,11 @@ void SystemColorSchemeTest::ignoresOtherSettings() {
     QFETCH(QString, group);
     QFETCH(QString, key);
     startPortal(2);
-    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    SystemColorScheme scheme{QDBusConnection(clientName_)};
     QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
     QVERIFY(settle(portalService));
 
-    m_portal->change(group, key, 1);
+    portal_->change(group, key, 1);
     QVERIFY(settle(portalService));
 
     QVERIFY(!scheme.dark());
@@ -160,7 +160,7 @@ void SystemColorSchemeTest::ignoresOtherSettings() {
 }
 
 void SystemColorSchemeTest::staysLightWithoutPortal() {
-    SystemColorScheme scheme{QDBusConnection(m_clientName)};
+    SystemColorScheme scheme{QDBusConnection(clientName_)};
     QSignalSpy changed(&scheme, &SystemColorScheme::darkChanged);
     QVERIFY(settle(busService)); // the bus itself has answered "no such service" by now
 

@@ -27,7 +27,7 @@ class ThemeSessionBusTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit ThemeSessionBusTest(QString address) : m_address(std::move(address)) {}
+    explicit ThemeSessionBusTest(QString address) : address_(std::move(address)) {}
 
 private slots:
     void followsChangesWhileRunning();
@@ -35,7 +35,7 @@ private slots:
 private:
     bool settle();
 
-    QString m_address;
+    QString address_;
 };
 
 // Waits until everything the portal sent the program's connection so far has been handled: the
@@ -50,7 +50,7 @@ bool ThemeSessionBusTest::settle() {
 }
 
 void ThemeSessionBusTest::followsChangesWhileRunning() {
-    QDBusConnection portalBus = QDBusConnection::connectToBus(m_address, QStringLiteral("portal"));
+    QDBusConnection portalBus = QDBusConnection::connectToBus(address_, QStringLiteral("portal"));
     QVERIFY(portalBus.isConnected());
     FakePortal portal(2); // prefer light
     QVERIFY(portalBus.registerObject(

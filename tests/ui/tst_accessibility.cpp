@@ -76,28 +76,28 @@ private slots:
 
 private:
     QQuickItem *create(const QByteArray &qml);
-    QObject *child(const char *name) { return m_object->findChild<QObject *>(name); }
+    QObject *child(const char *name) { return object_->findChild<QObject *>(name); }
 
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QObject> m_object;
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    std::unique_ptr<QObject> object_;
 };
 
 void AccessibilityTest::initTestCase() {
     QAccessible::installUpdateHandler(ignoreUpdate);
     QAccessible::setActive(true);
-    prepareEngine(m_engine);
-    m_window.resize(800, 600);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    prepareEngine(engine_);
+    window_.resize(800, 600);
+    window_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window_));
 }
 
 void AccessibilityTest::cleanup() {
-    m_object.reset();
+    object_.reset();
 }
 
 QQuickItem *AccessibilityTest::create(const QByteArray &qml) {
-    return createScene(m_engine, m_window, m_object, "import QtQuick\nimport AppVerdan\n" + qml);
+    return createScene(engine_, window_, object_, "import QtQuick\nimport AppVerdan\n" + qml);
 }
 
 void AccessibilityTest::pressActsAsAClick_data() {

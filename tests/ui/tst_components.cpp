@@ -56,38 +56,38 @@ private:
     bool paintedAt(const QImage &grab, QPoint at) const;
     static int openedPopups(QObject *root);
 
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QObject> m_object;
-    QList<QQmlError> m_warnings;
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    std::unique_ptr<QObject> object_;
+    QList<QQmlError> warnings_;
 };
 
 void ComponentsTest::initTestCase() {
-    m_engine.addImportPath(QStringLiteral("qrc:/"));
-    connect(&m_engine, &QQmlEngine::warnings, this,
-            [this](const QList<QQmlError> &warnings) { m_warnings << warnings; });
-    m_window.resize(800, 600);
-    m_window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    engine_.addImportPath(QStringLiteral("qrc:/"));
+    connect(&engine_, &QQmlEngine::warnings, this,
+            [this](const QList<QQmlError> &warnings) { warnings_ << warnings; });
+    window_.resize(800, 600);
+    window_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window_));
 }
 
 void ComponentsTest::init() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_warnings.clear();
+    warnings_.clear();
 }
 
 void ComponentsTest::cleanup() {
-    m_object.reset();
+    object_.reset();
 }
 
 QQuickItem *ComponentsTest::create(const QByteArray &qml) {
-    return createScene(m_engine, m_window, m_object,
+    return createScene(engine_, window_, object_,
                        "import QtQuick\nimport QtQuick.Layouts\nimport AppVerdan\n" + qml);
 }
 
 int ComponentsTest::paintedPixels(const QImage &grab) const {
     const QImage image = grab.convertToFormat(QImage::Format_RGB32);
-    const QRgb background = m_window.color().rgb();
+    const QRgb background = window_.color().rgb();
     int painted = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -100,7 +100,7 @@ int ComponentsTest::paintedPixels(const QImage &grab) const {
 bool ComponentsTest::paintedAt(const QImage &grab, QPoint at) const {
     const qreal ratio = grab.devicePixelRatio();
     return grab.pixelColor(QPoint(int(at.x() * ratio), int(at.y() * ratio))).rgb()
-           != m_window.color().rgb();
+           != window_.color().rgb();
 }
 
 int ComponentsTest::openedPopups(QObject *root) {
@@ -112,7 +112,7 @@ int ComponentsTest::openedPopups(QObject *root) {
 
 void ComponentsTest::click(QQuickItem *item) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre.toPoint());
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, centre.toPoint());
 }
 
 void ComponentsTest::createsWithoutWarnings_data() {
@@ -172,12 +172,12 @@ void ComponentsTest::createsWithoutWarnings() {
         QMetaObject::invokeMethod(item, "openPopups");
     // The component shows up once its enter transition has begun, and stays once animations
     // have run on.
-    QTRY_VERIFY(paintedPixels(m_window.grabWindow()) > 0);
+    QTRY_VERIFY(paintedPixels(window_.grabWindow()) > 0);
     if (opens)
         QTRY_COMPARE(openedPopups(item), 1);
     QTest::qWait(200);
-    QVERIFY(paintedPixels(m_window.grabWindow()) > 0);
-    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString()));
+    QVERIFY(paintedPixels(window_.grabWindow()) > 0);
+    QVERIFY2(warnings_.isEmpty(), qPrintable(warnings_.value(0).toString()));
 }
 
 void ComponentsTest::disabledButtonIgnoresClicks_data() {
@@ -237,7 +237,7 @@ void ComponentsTest::textFieldTakesTypedText() {
     QVERIFY(field);
     click(field);
     for (char key : {'o', 'p', 's'})
-        QTest::keyClick(&m_window, key);
+        QTest::keyClick(&window_, key);
 
     QCOMPARE(field->property("text").toString(), QStringLiteral("ops"));
     QVERIFY(field->property("floating").toBool());
@@ -263,8 +263,8 @@ void ComponentsTest::segmentedButtonEmitsPickedValue() {
 
     // Thirds of the width: click the middle of the last one, then again.
     const QPointF last = segments->mapToScene(QPointF(segments->width() * 5 / 6, 20));
-    QTest::mouseClick(&m_window, Qt::LeftButton, {}, last.toPoint());
-    QTest::mouseClick(&m_window, Qt::LeftButton, {}, last.toPoint());
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, last.toPoint());
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, last.toPoint());
 
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated[0][0].toInt(), 2);
@@ -298,7 +298,7 @@ void ComponentsTest::dialogClosesOnEscape() {
     QMetaObject::invokeMethod(dialog, "open");
     QTRY_VERIFY(dialog->property("opened").toBool());
 
-    QTest::keyClick(&m_window, Qt::Key_Escape);
+    QTest::keyClick(&window_, Qt::Key_Escape);
     QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
@@ -323,15 +323,15 @@ void ComponentsTest::iconButtonToolTipFollowsHoverAndFocus() {
     const QPoint centre =
         refresh->mapToScene(QPointF(refresh->width() / 2, refresh->height() / 2)).toPoint();
 
-    QTest::mouseMove(&m_window, centre);
+    QTest::mouseMove(&window_, centre);
     QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
-    QTest::mouseMove(&m_window, QPoint(5, 5));
+    QTest::mouseMove(&window_, QPoint(5, 5));
     QTRY_COMPARE(shownTips(), QStringList{});
 
     // From the keyboard: Tab onto the first button, then on to the second.
     refresh->forceActiveFocus(Qt::TabFocusReason);
     QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
-    QTest::keyClick(&m_window, Qt::Key_Tab);
+    QTest::keyClick(&window_, Qt::Key_Tab);
     QTRY_COMPARE(shownTips(), QStringList{"Add"});
 
     // A click puts the tooltip away (it would cover what the click opens), and it stays away
@@ -339,14 +339,14 @@ void ComponentsTest::iconButtonToolTipFollowsHoverAndFocus() {
     // returned.
     scene->childItems().value(1)->setFocus(false);
     QTRY_COMPARE(shownTips(), QStringList{});
-    QTest::mouseMove(&m_window, centre);
+    QTest::mouseMove(&window_, centre);
     QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
-    QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre);
+    QTest::mouseClick(&window_, Qt::LeftButton, {}, centre);
     QTRY_COMPARE(shownTips(), QStringList{});
     QTest::qWait(800); // longer than the tooltip's delay
     QCOMPARE(shownTips(), QStringList{});
-    QTest::mouseMove(&m_window, QPoint(5, 5));
-    QTest::mouseMove(&m_window, centre);
+    QTest::mouseMove(&window_, QPoint(5, 5));
+    QTest::mouseMove(&window_, centre);
     QTRY_COMPARE(shownTips(), QStringList{"Refresh"});
 }
 
@@ -374,8 +374,8 @@ void ComponentsTest::progressRingFillsClockwiseFromTop() {
     // On the circle through the middle of the stroke (radius 22 around the centre at 44, 44),
     // 45 degrees into each quadrant, clear of the round caps at the quadrants' borders.
     const QPoint probes[] = {{60, 28}, {60, 60}, {28, 60}, {28, 28}};
-    QTRY_VERIFY(paintedAt(m_window.grabWindow(), probes[0]) == painted[0]);
-    const QImage grab = m_window.grabWindow();
+    QTRY_VERIFY(paintedAt(window_.grabWindow(), probes[0]) == painted[0]);
+    const QImage grab = window_.grabWindow();
     for (int quadrant = 0; quadrant < 4; ++quadrant)
         QVERIFY2(paintedAt(grab, probes[quadrant]) == painted[quadrant],
                  qPrintable(QStringLiteral("quadrant %1").arg(quadrant)));
@@ -414,16 +414,16 @@ void ComponentsTest::spinningArcMovesOnlyClockwise() {
 void ComponentsTest::spinningRingTurnsOnItsOwn() {
     QQuickItem *spinning = create("ProgressRing { x: 20; y: 20 }");
     QVERIFY(spinning);
-    QTRY_VERIFY(paintedPixels(m_window.grabWindow()) > 0);
-    const QImage before = m_window.grabWindow();
-    QTRY_VERIFY(m_window.grabWindow() != before);
+    QTRY_VERIFY(paintedPixels(window_.grabWindow()) > 0);
+    const QImage before = window_.grabWindow();
+    QTRY_VERIFY(window_.grabWindow() != before);
 
     spinning->setProperty("indeterminate", false);
     spinning->setProperty("value", 0.3);
-    QTRY_VERIFY(paintedAt(m_window.grabWindow(), QPoint(60, 28)));
-    const QImage still = m_window.grabWindow();
+    QTRY_VERIFY(paintedAt(window_.grabWindow(), QPoint(60, 28)));
+    const QImage still = window_.grabWindow();
     QTest::qWait(100);
-    QCOMPARE(m_window.grabWindow(), still);
+    QCOMPARE(window_.grabWindow(), still);
 }
 
 void ComponentsTest::outlineOpensGapForLabel_data() {
@@ -463,8 +463,8 @@ void ComponentsTest::outlineOpensGapForLabel() {
         create("NotchedOutline { x: 20; y: 20; width: 200; height: 56; color: 'black'; gapWidth: "
                + QByteArray::number(gapWidth) + " }");
     QVERIFY(outline);
-    QTRY_VERIFY(paintedPixels(m_window.grabWindow()) > 0);
-    QCOMPARE(paintedAt(m_window.grabWindow(), at), painted);
+    QTRY_VERIFY(paintedPixels(window_.grabWindow()) > 0);
+    QCOMPARE(paintedAt(window_.grabWindow(), at), painted);
 }
 
 QTEST_MAIN(ComponentsTest)

@@ -148,18 +148,18 @@ private slots:
     void iconDrawsGlyphCentredAtSize();
 
 private:
-    IconFont m_icons;
-    QRawFont m_iconFont;
-    QList<IconUse> m_qmlUses;
+    IconFont icons_;
+    QRawFont iconFont_;
+    QList<IconUse> qmlUses_;
 };
 
 void IconFontTest::initTestCase() {
     applyApplicationSettings();
     QFile file(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    m_iconFont.loadFromData(file.readAll(), 24, QFont::PreferDefaultHinting);
-    QVERIFY(m_iconFont.isValid());
-    m_qmlUses = iconNamesInQmlSources();
+    iconFont_.loadFromData(file.readAll(), 24, QFont::PreferDefaultHinting);
+    QVERIFY(iconFont_.isValid());
+    qmlUses_ = iconNamesInQmlSources();
 }
 
 void IconFontTest::fontIsEmbeddedAndMatched_data() {
@@ -216,7 +216,7 @@ void IconFontTest::qmlScanSeesEachWayOfNamingAnIcon_data() {
 
 void IconFontTest::qmlScanSeesEachWayOfNamingAnIcon() {
     QFETCH(QString, name);
-    const bool seen = std::any_of(m_qmlUses.cbegin(), m_qmlUses.cend(),
+    const bool seen = std::any_of(qmlUses_.cbegin(), qmlUses_.cend(),
                                   [&](const IconUse &use) { return use.name == name; });
     QVERIFY2(seen, qPrintable(QStringLiteral("no use of %1 found under %2")
                                   .arg(name, QStringLiteral(VERDAN_SOURCE_DIR))));
@@ -225,7 +225,7 @@ void IconFontTest::qmlScanSeesEachWayOfNamingAnIcon() {
 void IconFontTest::usedNameHasGlyph_data() {
     QTest::addColumn<QString>("name");
     QSet<QString> rows;
-    for (const IconUse &use : m_qmlUses + iconNamesInCppViews()) {
+    for (const IconUse &use : qmlUses_ + iconNamesInCppViews()) {
         const QString row = use.place + u' ' + use.name;
         if (!rows.contains(row)) {
             rows.insert(row);
@@ -236,9 +236,9 @@ void IconFontTest::usedNameHasGlyph_data() {
 
 void IconFontTest::usedNameHasGlyph() {
     QFETCH(QString, name);
-    const QString glyph = m_icons.glyph(name);
+    const QString glyph = icons_.glyph(name);
     QVERIFY2(!glyph.isEmpty(), "not in client/qml/components/icon-names.txt");
-    QVERIFY2(m_iconFont.supportsCharacter(glyph.toUcs4().value(0)),
+    QVERIFY2(iconFont_.supportsCharacter(glyph.toUcs4().value(0)),
              "the embedded icon font has no glyph at the codepoint");
 }
 
@@ -256,7 +256,7 @@ void IconFontTest::unknownNameHasNoGlyph_data() {
 
 void IconFontTest::unknownNameHasNoGlyph() {
     QFETCH(QString, name);
-    QCOMPARE(m_icons.glyph(name), QString());
+    QCOMPARE(icons_.glyph(name), QString());
 }
 
 void IconFontTest::iconDrawsGlyphCentredAtSize_data() {

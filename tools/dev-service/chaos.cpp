@@ -1,16 +1,16 @@
 #include "chaos.h"
 
 Chaos::Chaos(double fraction, quint32 seed, std::chrono::milliseconds slow)
-    : m_fraction(fraction), m_slow(slow), m_generator(seed) {}
+    : fraction_(fraction), slow_(slow), generator_(seed) {}
 
 Fault Chaos::draw() {
-    ++m_drawn;
+    ++drawn_;
     if (!enabled())
         return Fault::None;
-    const double roll = double(m_generator()) / 4294967296.0; // [0, 1)
-    if (roll >= m_fraction)
+    const double roll = double(generator_()) / 4294967296.0; // [0, 1)
+    if (roll >= fraction_)
         return Fault::None;
-    return Fault(1 + m_generator() % 7);
+    return Fault(1 + generator_() % 7);
 }
 
 QString Chaos::name(Fault fault) {

@@ -22,17 +22,17 @@ class Chaos {
 public:
     Chaos(double fraction, quint32 seed, std::chrono::milliseconds slow);
 
-    bool enabled() const { return m_fraction > 0; }
+    bool enabled() const { return fraction_ > 0; }
     // The fault for the next request, and its number (from 1) for the log.
     Fault draw();
-    quint64 drawn() const { return m_drawn; }
-    std::chrono::milliseconds slow() const { return m_slow; }
+    quint64 drawn() const { return drawn_; }
+    std::chrono::milliseconds slow() const { return slow_; }
 
     static QString name(Fault fault);
 
 private:
-    double m_fraction;
-    std::chrono::milliseconds m_slow;
-    std::mt19937 m_generator;
-    quint64 m_drawn = 0;
+    double fraction_;
+    std::chrono::milliseconds slow_;
+    std::mt19937 generator_;
+    quint64 drawn_ = 0;
 };

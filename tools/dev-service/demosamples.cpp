@@ -46,9 +46,9 @@ bool cpuMissing(qint64 minute) {
 } // namespace
 
 const nlohmann::ordered_json &DemoSamples::endingAt(qint64 minute) {
-    if (minute == m_minute)
-        return m_samples;
-    m_samples = nlohmann::ordered_json::array();
+    if (minute == minute_)
+        return samples_;
+    samples_ = nlohmann::ordered_json::array();
     for (qint64 age = windowMinutes - 1; age >= 0; --age) {
         if (age >= gapFromAge && age <= gapToAge)
             continue;
@@ -57,8 +57,8 @@ const nlohmann::ordered_json &DemoSamples::endingAt(qint64 minute) {
         nlohmann::ordered_json cpu = nullptr;
         if (!cpuMissing(at))
             cpu = rounded(cpuPercent(at), 10);
-        m_samples.push_back({at * 60'000, ram, cpu, rounded(ram * totalGb / 100, 100)});
+        samples_.push_back({at * 60'000, ram, cpu, rounded(ram * totalGb / 100, 100)});
     }
-    m_minute = minute;
-    return m_samples;
+    minute_ = minute;
+    return samples_;
 }

@@ -16,6 +16,6 @@ public:
     const nlohmann::ordered_json &endingAt(qint64 minute);
 
 private:
-    qint64 m_minute = -1;
-    nlohmann::ordered_json m_samples;
+    qint64 minute_ = -1;
+    nlohmann::ordered_json samples_;
 };

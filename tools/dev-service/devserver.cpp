@@ -83,23 +83,23 @@ QByteArray faulty(HttpReply reply, bool closing, Fault fault) {
 
 DevServer::DevServer(Routes &routes, FaultInjector &faults, Chaos &chaos,
                      std::chrono::milliseconds delay, QObject *parent)
-    : QAbstractHttpServer(parent), m_routes(routes), m_faults(faults), m_chaos(chaos),
-      m_delay(delay) {}
+    : QAbstractHttpServer(parent), routes_(routes), faults_(faults), chaos_(chaos),
+      delay_(delay) {}
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
     const bool closing = request.value("Connection").toLower().contains("close");
     QPointer<QTcpSocket> guarded(socket);
     IncomingRequest incoming = incomingFrom(request);
-    const Fault fault = m_chaos.draw();
-    if (m_chaos.enabled())
+    const Fault fault = chaos_.draw();
+    if (chaos_.enabled())
         printLine(QStringLiteral("#%1 %2 %3: %4")
-                      .arg(QString::number(m_chaos.drawn()), QString::fromLatin1(incoming.method),
+                      .arg(QString::number(chaos_.drawn()), QString::fromLatin1(incoming.method),
                            QString::fromLatin1(incoming.path), Chaos::name(fault)));
     if (fault == Fault::DropAfter) {
         socket->disconnectFromHost();
         return true;
     }
-    const auto delay = fault == Fault::Slow ? m_chaos.slow() : m_delay;
+    const auto delay = fault == Fault::Slow ? chaos_.slow() : delay_;
     if (delay.count() <= 0) {
         answer(guarded, incoming, closing, fault);
         return true;
@@ -124,9 +124,9 @@ void DevServer::answer(const QPointer<QTcpSocket> &socket, const IncomingRequest
                       .arg(QString::fromLatin1(request.method), QString::fromLatin1(request.path)));
         return;
     }
-    const int failStatus = m_faults.draw();
+    const int failStatus = faults_.draw();
     const HttpReply reply = failStatus ? HttpReply::error(failStatus, failedOnPurpose(failStatus))
-                                       : m_routes.handle(request);
+                                       : routes_.handle(request);
     socket->write(faulty(reply, closing, fault));
     if (closing || fault == Fault::CutShort || fault == Fault::DropBefore)
         socket->disconnectFromHost();

@@ -30,8 +30,8 @@ private:
     void answer(const QPointer<QTcpSocket> &socket, const IncomingRequest &request, bool closing,
                 Fault fault = Fault::None);
 
-    Routes &m_routes;
-    FaultInjector &m_faults;
-    Chaos &m_chaos;
-    std::chrono::milliseconds m_delay;
+    Routes &routes_;
+    FaultInjector &faults_;
+    Chaos &chaos_;
+    std::chrono::milliseconds delay_;
 };

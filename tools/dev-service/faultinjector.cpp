@@ -1,11 +1,11 @@
 #include "faultinjector.h"
 
 FaultInjector::FaultInjector(int status, double fraction, quint32 seed)
-    : m_status(status), m_fraction(fraction), m_generator(seed) {}
+    : status_(status), fraction_(fraction), generator_(seed) {}
 
 int FaultInjector::draw() {
-    if (m_status == 0 || m_fraction <= 0)
+    if (status_ == 0 || fraction_ <= 0)
         return 0;
-    const double roll = double(m_generator()) / 4294967296.0; // [0, 1)
-    return roll < m_fraction ? m_status : 0;
+    const double roll = double(generator_()) / 4294967296.0; // [0, 1)
+    return roll < fraction_ ? status_ : 0;
 }

@@ -13,7 +13,7 @@ public:
     int draw();
 
 private:
-    int m_status;
-    double m_fraction;
-    std::mt19937 m_generator; // fully specified by the standard, unlike the distributions
+    int status_;
+    double fraction_;
+    std::mt19937 generator_; // fully specified by the standard, unlike the distributions
 };

@@ -3,23 +3,23 @@
 using nlohmann::ordered_json;
 
 void Outages::takeDown(const QString &slug, ordered_json code) {
-    m_forced.insert(slug, std::move(code));
+    forced_.insert(slug, std::move(code));
 }
 
 void Outages::bringUp(const QString &slug) {
-    m_forced.insert(slug, std::nullopt);
+    forced_.insert(slug, std::nullopt);
 }
 
 void Outages::forget(const QString &slug) {
-    m_forced.remove(slug);
+    forced_.remove(slug);
 }
 
 void Outages::apply(ordered_json &apps) const {
-    if (m_forced.isEmpty())
+    if (forced_.isEmpty())
         return;
     for (ordered_json &app : apps) {
-        const auto forced = m_forced.constFind(QString::fromStdString(app.value("slug", "")));
-        if (forced == m_forced.constEnd())
+        const auto forced = forced_.constFind(QString::fromStdString(app.value("slug", "")));
+        if (forced == forced_.constEnd())
             continue;
         if (forced->has_value()) {
             app["status"] = {{"up", false}, {"code", **forced}};

@@ -25,5 +25,5 @@ public:
     static constexpr int upMs = 120;
 
 private:
-    QHash<QString, std::optional<nlohmann::ordered_json>> m_forced; // nullopt: up
+    QHash<QString, std::optional<nlohmann::ordered_json>> forced_; // nullopt: up
 };

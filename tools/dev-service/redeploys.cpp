@@ -1,14 +1,14 @@
 #include "redeploys.h"
 
-Redeploys::Redeploys(std::chrono::milliseconds duration) : m_duration(duration) {}
+Redeploys::Redeploys(std::chrono::milliseconds duration) : duration_(duration) {}
 
 void Redeploys::start(const QString &slug) {
-    m_running.insert(slug, QDeadlineTimer(m_duration));
+    running_.insert(slug, QDeadlineTimer(duration_));
 }
 
 Redeploys::Phase Redeploys::phase(const QString &slug) const {
-    const auto found = m_running.constFind(slug);
-    if (found == m_running.constEnd())
+    const auto found = running_.constFind(slug);
+    if (found == running_.constEnd())
         return Phase::Never;
     return found->hasExpired() ? Phase::Finished : Phase::Deploying;
 }

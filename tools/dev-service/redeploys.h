@@ -19,6 +19,6 @@ public:
     Phase phase(const QString &slug) const;
 
 private:
-    std::chrono::milliseconds m_duration;
-    QHash<QString, QDeadlineTimer> m_running;
+    std::chrono::milliseconds duration_;
+    QHash<QString, QDeadlineTimer> running_;
 };

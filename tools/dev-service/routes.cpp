@@ -40,14 +40,14 @@ HttpReply methodNotAllowed(const QByteArray &allowed) {
 
 Routes::Routes(QString password, SignInCodes &codes, TokenStore &tokens, Redeploys &redeploys,
                Outages &outages, int appCount)
-    : m_password(std::move(password)), m_codes(codes), m_tokens(tokens), m_redeploys(redeploys),
-      m_outages(outages), m_appCount(appCount) {}
+    : password_(std::move(password)), codes_(codes), tokens_(tokens), redeploys_(redeploys),
+      outages_(outages), appCount_(appCount) {}
 
 HttpReply Routes::handle(const IncomingRequest &request) {
     const QByteArray &path = request.path;
     if (!path.startsWith("/api/"))
         return HttpReply::error(404, QStringLiteral("Nothing here; the API is under /api/."));
-    if (!basicCredentialsMatch(request.authorization, QString::fromLatin1(user), m_password))
+    if (!basicCredentialsMatch(request.authorization, QString::fromLatin1(user), password_))
         return wrongCredentials();
 
     const bool post = request.method == "POST";
@@ -72,18 +72,18 @@ HttpReply Routes::handle(const IncomingRequest &request) {
         return methodNotAllowed("GET");
     if (redeployPath && !post)
         return methodNotAllowed("POST");
-    if (!m_tokens.accepts(request.token))
+    if (!tokens_.accepts(request.token))
         return sessionExpired();
     return overviewPath ? overview() : redeploy(QUrl::fromPercentEncoding(segment));
 }
 
 HttpReply Routes::emailCode() {
-    const QString code = m_codes.issue();
+    const QString code = codes_.issue();
     if (code.isEmpty())
         return HttpReply::error(500, QStringLiteral("Couldn't write the code file."));
     // Printing the code is the point: this console stands in for the mailbox.
     printLine(QStringLiteral("Sign-in code for %1: %2 (valid 10 minutes; also in %3)")
-                  .arg(QLatin1String(user), code, m_codes.codeFile()));
+                  .arg(QLatin1String(user), code, codes_.codeFile()));
     return HttpReply::json(200, nlohmann::ordered_json::object());
 }
 
@@ -91,16 +91,16 @@ HttpReply Routes::signIn(const QByteArray &body) {
     const auto document = nlohmann::json::parse(body.toStdString(), nullptr, false);
     const bool wellFormed =
         document.is_object() && document.contains("code") && document["code"].is_string();
-    if (!wellFormed || !m_codes.redeem(QString::fromStdString(document["code"].get<std::string>())))
+    if (!wellFormed || !codes_.redeem(QString::fromStdString(document["code"].get<std::string>())))
         return HttpReply::error(400, QStringLiteral("That code is wrong or has expired."));
-    const QByteArray token = m_tokens.issue();
+    const QByteArray token = tokens_.issue();
     if (token.isEmpty())
         return HttpReply::error(500, QStringLiteral("Couldn't store the new session."));
     return HttpReply::json(200, {{"token", token.toStdString()}});
 }
 
 HttpReply Routes::revokeTokens() {
-    if (!m_tokens.revokeAll())
+    if (!tokens_.revokeAll())
         return HttpReply::error(500, QStringLiteral("Couldn't store the revocation."));
     printLine(QStringLiteral("Every token revoked."));
     return HttpReply::json(200, nlohmann::ordered_json::object());
@@ -110,22 +110,22 @@ HttpReply Routes::overview() {
     const qint64 minute = QDateTime::currentMSecsSinceEpoch() / 60'000;
     nlohmann::ordered_json server{{"cores", DemoSamples::cores},
                                   {"totalGb", DemoSamples::totalGb},
-                                  {"samples", m_samples.endingAt(minute)}};
-    nlohmann::ordered_json apps = demoAppsDocument(minute, m_redeploys, m_appCount);
-    m_outages.apply(apps);
+                                  {"samples", samples_.endingAt(minute)}};
+    nlohmann::ordered_json apps = demoAppsDocument(minute, redeploys_, appCount_);
+    outages_.apply(apps);
     return HttpReply::json(
         200, {{"apps", std::move(apps)}, {"server", std::move(server)}, {"redeployEnabled", true}});
 }
 
 HttpReply Routes::redeploy(const QString &slug) {
-    const auto app = findDemoApp(slug, m_appCount);
+    const auto app = findDemoApp(slug, appCount_);
     if (!app)
         return HttpReply::error(404, QStringLiteral("No app named %1.").arg(slug));
     if (!app->redeployable)
         return HttpReply::error(409,
                                 QStringLiteral("%1 can't be redeployed from here.").arg(app->name));
-    m_redeploys.start(slug);
-    m_outages.forget(slug);
+    redeploys_.start(slug);
+    outages_.forget(slug);
     return HttpReply::json(202, nlohmann::ordered_json::object());
 }
 
@@ -134,12 +134,12 @@ HttpReply Routes::setHealth(const QByteArray &rest, const QByteArray &body) {
     if (parts.size() != 2 || parts[0].isEmpty() || (parts[1] != "down" && parts[1] != "up"))
         return HttpReply::error(404, QStringLiteral("No such endpoint."));
     const QString slug = QUrl::fromPercentEncoding(parts[0]);
-    const auto app = findDemoApp(slug, m_appCount);
+    const auto app = findDemoApp(slug, appCount_);
     if (!app)
         return HttpReply::error(404, QStringLiteral("No app named %1.").arg(slug));
 
     if (parts[1] == "up") {
-        m_outages.bringUp(slug);
+        outages_.bringUp(slug);
         printLine(QStringLiteral("%1 is up again.").arg(app->name));
         return HttpReply::json(200, nlohmann::ordered_json::object());
     }
@@ -154,7 +154,7 @@ HttpReply Routes::setHealth(const QByteArray &rest, const QByteArray &body) {
                 QStringLiteral("Give the code as {\"code\": 503} or {\"code\": \"timeout\"}."));
         code = document["code"];
     }
-    m_outages.takeDown(slug, code);
+    outages_.takeDown(slug, code);
     printLine(QStringLiteral("%1 is down (%2).")
                   .arg(app->name, QString::fromStdString(code.is_string() ? code.get<std::string>()
                                                                           : code.dump())));

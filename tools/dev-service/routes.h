@@ -31,11 +31,11 @@ private:
     HttpReply redeploy(const QString &slug);
     HttpReply setHealth(const QByteArray &rest, const QByteArray &body);
 
-    QString m_password;
-    SignInCodes &m_codes;
-    TokenStore &m_tokens;
-    Redeploys &m_redeploys;
-    Outages &m_outages;
-    int m_appCount;
-    DemoSamples m_samples;
+    QString password_;
+    SignInCodes &codes_;
+    TokenStore &tokens_;
+    Redeploys &redeploys_;
+    Outages &outages_;
+    int appCount_;
+    DemoSamples samples_;
 };

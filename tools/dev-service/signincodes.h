@@ -19,12 +19,12 @@ public:
     // True once for a known code that has not run out; the code is then spent.
     bool redeem(const QString &code);
 
-    QString codeFile() const { return m_codeFile; }
+    QString codeFile() const { return codeFile_; }
 
 private:
     void dropExpired();
 
-    QString m_codeFile;
-    std::chrono::milliseconds m_validity;
-    QHash<QString, QDeadlineTimer> m_pending;
+    QString codeFile_;
+    std::chrono::milliseconds validity_;
+    QHash<QString, QDeadlineTimer> pending_;
 };

@@ -18,10 +18,10 @@ QByteArray digestOf(const QByteArray &token) {
 
 } // namespace
 
-TokenStore::TokenStore(QString file) : m_file(std::move(file)) {}
+TokenStore::TokenStore(QString file) : file_(std::move(file)) {}
 
 bool TokenStore::load() {
-    QFile file(m_file);
+    QFile file(file_);
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly))
@@ -31,7 +31,7 @@ bool TokenStore::load() {
         return false;
     for (const auto &digest : document["digests"])
         if (digest.is_string())
-            m_digests.insert(QByteArray::fromStdString(digest.get<std::string>()));
+            digests_.insert(QByteArray::fromStdString(digest.get<std::string>()));
     return true;
 }
 
@@ -40,27 +40,27 @@ QByteArray TokenStore::issue() {
     QRandomGenerator::system()->fillRange(words.data(), words.size());
     const QByteArray token =
         QByteArray(reinterpret_cast<const char *>(words.data()), sizeof words).toHex();
-    m_digests.insert(digestOf(token));
+    digests_.insert(digestOf(token));
     if (!save()) {
-        m_digests.remove(digestOf(token));
+        digests_.remove(digestOf(token));
         return {};
     }
     return token;
 }
 
 bool TokenStore::accepts(const QByteArray &token) const {
-    return !token.isEmpty() && m_digests.contains(digestOf(token));
+    return !token.isEmpty() && digests_.contains(digestOf(token));
 }
 
 bool TokenStore::revokeAll() {
-    m_digests.clear();
+    digests_.clear();
     return save();
 }
 
 bool TokenStore::save() const {
     nlohmann::json digests = nlohmann::json::array();
-    for (const QByteArray &digest : m_digests)
+    for (const QByteArray &digest : digests_)
         digests.push_back(digest.toStdString());
     const nlohmann::json document{{"digests", digests}};
-    return writePrivateFile(m_file, QByteArray::fromStdString(document.dump(2)) + '\n');
+    return writePrivateFile(file_, QByteArray::fromStdString(document.dump(2)) + '\n');
 }

@@ -24,6 +24,6 @@ public:
 private:
     bool save() const;
 
-    QString m_file;
-    QSet<QByteArray> m_digests;
+    QString file_;
+    QSet<QByteArray> digests_;
 };

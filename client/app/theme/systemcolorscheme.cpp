@@ -20,9 +20,9 @@ SystemColorScheme::SystemColorScheme(QObject *parent) : QObject(parent) {
 }
 
 void SystemColorScheme::setDark(bool dark) {
-    if (m_dark == dark)
+    if (dark_ == dark)
         return;
-    m_dark = dark;
+    dark_ = dark;
     emit darkChanged();
 }
 

@@ -22,9 +22,9 @@ public:
     explicit SystemColorScheme(QDBusConnection bus, QObject *parent = nullptr);
 #endif
 
-    bool dark() const { return m_dark; }
+    bool dark() const { return dark_; }
     // Whether changes of the setting reach this object (the bus took the subscription).
-    bool followsChanges() const { return m_followsChanges; }
+    bool followsChanges() const { return followsChanges_; }
 
 signals:
     void darkChanged();
@@ -49,6 +49,6 @@ private:
     void watchRegistry();
 #endif
 
-    bool m_dark = false;
-    bool m_followsChanges = false;
+    bool dark_ = false;
+    bool followsChanges_ = false;
 };

@@ -41,7 +41,7 @@ void SystemColorScheme::watchPortal(QDBusConnection bus) {
 
     // Subscribe first so that a change while the first answer is on its way is not lost; the bus
     // keeps the portal's messages in order, so the last one to arrive is the current setting.
-    m_followsChanges =
+    followsChanges_ =
         bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                     this, SLOT(onPortalSettingChanged(QDBusMessage)));
 

@@ -16,26 +16,26 @@ const wchar_t personalizeKey[] =
 class RegistryWatch : public QObject {
 public:
     RegistryWatch(HKEY key, HANDLE event, QObject *parent)
-        : QObject(parent), m_key(key), m_event(event), m_notifier(event) {}
+        : QObject(parent), key_(key), event_(event), notifier_(event) {}
     ~RegistryWatch() override {
-        m_notifier.setEnabled(false);
-        RegCloseKey(m_key);
-        CloseHandle(m_event);
+        notifier_.setEnabled(false);
+        RegCloseKey(key_);
+        CloseHandle(event_);
     }
 
-    HKEY key() const { return m_key; }
-    QWinEventNotifier *notifier() { return &m_notifier; }
+    HKEY key() const { return key_; }
+    QWinEventNotifier *notifier() { return &notifier_; }
 
     // One notification per registration: arm again after every change.
     bool arm() const {
-        return RegNotifyChangeKeyValue(m_key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, m_event, TRUE) ==
+        return RegNotifyChangeKeyValue(key_, FALSE, REG_NOTIFY_CHANGE_LAST_SET, event_, TRUE) ==
                ERROR_SUCCESS;
     }
 
 private:
-    HKEY m_key;
-    HANDLE m_event;
-    QWinEventNotifier m_notifier;
+    HKEY key_;
+    HANDLE event_;
+    QWinEventNotifier notifier_;
 };
 
 // AppsUseLightTheme is 0 for dark apps; absent (older Windows) means light.

@@ -60,17 +60,17 @@ QColor mix(const QColor &from, const QColor &to, qreal t) {
 } // namespace
 
 Theme::Theme(SystemColorScheme *system, QObject *parent)
-    : QObject(parent), m_system(system), m_transition(new QVariantAnimation(this)),
-      m_dark(system && system->dark()), m_from(m_dark ? ColorScheme::dark() : ColorScheme::light()),
-      m_colors(m_from) {
-    if (m_system) {
-        m_system->setParent(this);
-        connect(m_system, &SystemColorScheme::darkChanged, this, &Theme::update);
+    : QObject(parent), system_(system), transition_(new QVariantAnimation(this)),
+      dark_(system && system->dark()), from_(dark_ ? ColorScheme::dark() : ColorScheme::light()),
+      colors_(from_) {
+    if (system_) {
+        system_->setParent(this);
+        connect(system_, &SystemColorScheme::darkChanged, this, &Theme::update);
     }
-    m_transition->setDuration(transitionMs);
-    m_transition->setStartValue(0.0);
-    m_transition->setEndValue(1.0);
-    connect(m_transition, &QVariantAnimation::valueChanged, this,
+    transition_->setDuration(transitionMs);
+    transition_->setStartValue(0.0);
+    transition_->setEndValue(1.0);
+    connect(transition_, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &t) { blend(t.toReal()); });
 }
 
@@ -91,9 +91,9 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *) {
 }
 
 void Theme::setMode(Mode mode) {
-    if (m_mode == mode)
+    if (mode_ == mode)
         return;
-    m_mode = mode;
+    mode_ = mode;
     emit modeChanged();
     update();
 }
@@ -103,7 +103,7 @@ QString Theme::fontFamily() const {
 }
 
 QAbstractAnimation *Theme::transition() const {
-    return m_transition;
+    return transition_;
 }
 
 QColor Theme::alpha(const QColor &color, qreal alpha) const {
@@ -113,20 +113,20 @@ QColor Theme::alpha(const QColor &color, qreal alpha) const {
 }
 
 void Theme::update() {
-    const bool dark = m_mode == Mode::System ? m_system && m_system->dark() : m_mode == Mode::Dark;
-    if (m_dark == dark)
+    const bool dark = mode_ == Mode::System ? system_ && system_->dark() : mode_ == Mode::Dark;
+    if (dark_ == dark)
         return;
-    m_dark = dark;
+    dark_ = dark;
     emit darkChanged();
     // Blend from what is on screen now, so that a switch during a switch does not jump.
-    m_from = m_colors;
-    m_transition->stop();
-    m_transition->start();
+    from_ = colors_;
+    transition_->stop();
+    transition_->start();
 }
 
 void Theme::blend(qreal t) {
-    const ColorScheme &to = m_dark ? ColorScheme::dark() : ColorScheme::light();
+    const ColorScheme &to = dark_ ? ColorScheme::dark() : ColorScheme::light();
     for (QColor ColorScheme::*role : roles)
-        m_colors.*role = mix(m_from.*role, to.*role, t);
+        colors_.*role = mix(from_.*role, to.*role, t);
     emit colorsChanged();
 }

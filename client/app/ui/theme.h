@@ -60,21 +60,21 @@ class Theme : public QObject {
     Q_PROPERTY(QColor surfaceTint READ surfaceTint NOTIFY colorsChanged)
 
     // Material 3 type scale, in pixels.
-    Q_PROPERTY(int displayLarge MEMBER m_displayLarge CONSTANT)
-    Q_PROPERTY(int displayMedium MEMBER m_displayMedium CONSTANT)
-    Q_PROPERTY(int displaySmall MEMBER m_displaySmall CONSTANT)
-    Q_PROPERTY(int headlineLarge MEMBER m_headlineLarge CONSTANT)
-    Q_PROPERTY(int headlineMedium MEMBER m_headlineMedium CONSTANT)
-    Q_PROPERTY(int headlineSmall MEMBER m_headlineSmall CONSTANT)
-    Q_PROPERTY(int titleLarge MEMBER m_titleLarge CONSTANT)
-    Q_PROPERTY(int titleMedium MEMBER m_titleMedium CONSTANT)
-    Q_PROPERTY(int titleSmall MEMBER m_titleSmall CONSTANT)
-    Q_PROPERTY(int bodyLarge MEMBER m_bodyLarge CONSTANT)
-    Q_PROPERTY(int bodyMedium MEMBER m_bodyMedium CONSTANT)
-    Q_PROPERTY(int bodySmall MEMBER m_bodySmall CONSTANT)
-    Q_PROPERTY(int labelLarge MEMBER m_labelLarge CONSTANT)
-    Q_PROPERTY(int labelMedium MEMBER m_labelMedium CONSTANT)
-    Q_PROPERTY(int labelSmall MEMBER m_labelSmall CONSTANT)
+    Q_PROPERTY(int displayLarge MEMBER displayLarge_ CONSTANT)
+    Q_PROPERTY(int displayMedium MEMBER displayMedium_ CONSTANT)
+    Q_PROPERTY(int displaySmall MEMBER displaySmall_ CONSTANT)
+    Q_PROPERTY(int headlineLarge MEMBER headlineLarge_ CONSTANT)
+    Q_PROPERTY(int headlineMedium MEMBER headlineMedium_ CONSTANT)
+    Q_PROPERTY(int headlineSmall MEMBER headlineSmall_ CONSTANT)
+    Q_PROPERTY(int titleLarge MEMBER titleLarge_ CONSTANT)
+    Q_PROPERTY(int titleMedium MEMBER titleMedium_ CONSTANT)
+    Q_PROPERTY(int titleSmall MEMBER titleSmall_ CONSTANT)
+    Q_PROPERTY(int bodyLarge MEMBER bodyLarge_ CONSTANT)
+    Q_PROPERTY(int bodyMedium MEMBER bodyMedium_ CONSTANT)
+    Q_PROPERTY(int bodySmall MEMBER bodySmall_ CONSTANT)
+    Q_PROPERTY(int labelLarge MEMBER labelLarge_ CONSTANT)
+    Q_PROPERTY(int labelMedium MEMBER labelMedium_ CONSTANT)
+    Q_PROPERTY(int labelSmall MEMBER labelSmall_ CONSTANT)
 
 public:
     enum class Mode { System, Light, Dark };
@@ -87,56 +87,56 @@ public:
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
 
-    Mode mode() const { return m_mode; }
+    Mode mode() const { return mode_; }
     void setMode(Mode mode);
-    bool dark() const { return m_dark; }
+    bool dark() const { return dark_; }
     QString fontFamily() const;
 
     // The colours currently shown (mid-blend while a switch runs).
-    const ColorScheme &colors() const { return m_colors; }
+    const ColorScheme &colors() const { return colors_; }
     // The light/dark blend; exposed so that tests and tools can step or finish it.
     QAbstractAnimation *transition() const;
 
     // `color` with its alpha replaced, for state layers and disabled content.
     Q_INVOKABLE QColor alpha(const QColor &color, qreal alpha) const;
 
-    QColor primary() const { return m_colors.primary; }
-    QColor onPrimary() const { return m_colors.onPrimary; }
-    QColor primaryContainer() const { return m_colors.primaryContainer; }
-    QColor onPrimaryContainer() const { return m_colors.onPrimaryContainer; }
-    QColor secondary() const { return m_colors.secondary; }
-    QColor onSecondary() const { return m_colors.onSecondary; }
-    QColor secondaryContainer() const { return m_colors.secondaryContainer; }
-    QColor onSecondaryContainer() const { return m_colors.onSecondaryContainer; }
-    QColor tertiary() const { return m_colors.tertiary; }
-    QColor onTertiary() const { return m_colors.onTertiary; }
-    QColor tertiaryContainer() const { return m_colors.tertiaryContainer; }
-    QColor onTertiaryContainer() const { return m_colors.onTertiaryContainer; }
-    QColor error() const { return m_colors.error; }
-    QColor onError() const { return m_colors.onError; }
-    QColor errorContainer() const { return m_colors.errorContainer; }
-    QColor onErrorContainer() const { return m_colors.onErrorContainer; }
-    QColor background() const { return m_colors.background; }
-    QColor onBackground() const { return m_colors.onBackground; }
-    QColor surface() const { return m_colors.surface; }
-    QColor onSurface() const { return m_colors.onSurface; }
-    QColor surfaceVariant() const { return m_colors.surfaceVariant; }
-    QColor onSurfaceVariant() const { return m_colors.onSurfaceVariant; }
-    QColor outline() const { return m_colors.outline; }
-    QColor outlineVariant() const { return m_colors.outlineVariant; }
-    QColor shadow() const { return m_colors.shadow; }
-    QColor scrim() const { return m_colors.scrim; }
-    QColor inverseSurface() const { return m_colors.inverseSurface; }
-    QColor inverseOnSurface() const { return m_colors.inverseOnSurface; }
-    QColor inversePrimary() const { return m_colors.inversePrimary; }
-    QColor surfaceDim() const { return m_colors.surfaceDim; }
-    QColor surfaceBright() const { return m_colors.surfaceBright; }
-    QColor surfaceContainerLowest() const { return m_colors.surfaceContainerLowest; }
-    QColor surfaceContainerLow() const { return m_colors.surfaceContainerLow; }
-    QColor surfaceContainer() const { return m_colors.surfaceContainer; }
-    QColor surfaceContainerHigh() const { return m_colors.surfaceContainerHigh; }
-    QColor surfaceContainerHighest() const { return m_colors.surfaceContainerHighest; }
-    QColor surfaceTint() const { return m_colors.surfaceTint; }
+    QColor primary() const { return colors_.primary; }
+    QColor onPrimary() const { return colors_.onPrimary; }
+    QColor primaryContainer() const { return colors_.primaryContainer; }
+    QColor onPrimaryContainer() const { return colors_.onPrimaryContainer; }
+    QColor secondary() const { return colors_.secondary; }
+    QColor onSecondary() const { return colors_.onSecondary; }
+    QColor secondaryContainer() const { return colors_.secondaryContainer; }
+    QColor onSecondaryContainer() const { return colors_.onSecondaryContainer; }
+    QColor tertiary() const { return colors_.tertiary; }
+    QColor onTertiary() const { return colors_.onTertiary; }
+    QColor tertiaryContainer() const { return colors_.tertiaryContainer; }
+    QColor onTertiaryContainer() const { return colors_.onTertiaryContainer; }
+    QColor error() const { return colors_.error; }
+    QColor onError() const { return colors_.onError; }
+    QColor errorContainer() const { return colors_.errorContainer; }
+    QColor onErrorContainer() const { return colors_.onErrorContainer; }
+    QColor background() const { return colors_.background; }
+    QColor onBackground() const { return colors_.onBackground; }
+    QColor surface() const { return colors_.surface; }
+    QColor onSurface() const { return colors_.onSurface; }
+    QColor surfaceVariant() const { return colors_.surfaceVariant; }
+    QColor onSurfaceVariant() const { return colors_.onSurfaceVariant; }
+    QColor outline() const { return colors_.outline; }
+    QColor outlineVariant() const { return colors_.outlineVariant; }
+    QColor shadow() const { return colors_.shadow; }
+    QColor scrim() const { return colors_.scrim; }
+    QColor inverseSurface() const { return colors_.inverseSurface; }
+    QColor inverseOnSurface() const { return colors_.inverseOnSurface; }
+    QColor inversePrimary() const { return colors_.inversePrimary; }
+    QColor surfaceDim() const { return colors_.surfaceDim; }
+    QColor surfaceBright() const { return colors_.surfaceBright; }
+    QColor surfaceContainerLowest() const { return colors_.surfaceContainerLowest; }
+    QColor surfaceContainerLow() const { return colors_.surfaceContainerLow; }
+    QColor surfaceContainer() const { return colors_.surfaceContainer; }
+    QColor surfaceContainerHigh() const { return colors_.surfaceContainerHigh; }
+    QColor surfaceContainerHighest() const { return colors_.surfaceContainerHighest; }
+    QColor surfaceTint() const { return colors_.surfaceTint; }
 
 signals:
     void modeChanged();
@@ -147,27 +147,27 @@ private:
     void update();
     void blend(qreal t);
 
-    SystemColorScheme *m_system;
-    QVariantAnimation *m_transition;
-    Mode m_mode = Mode::System;
-    bool m_dark = false;
-    ColorScheme m_from;
-    ColorScheme m_colors;
+    SystemColorScheme *system_;
+    QVariantAnimation *transition_;
+    Mode mode_ = Mode::System;
+    bool dark_ = false;
+    ColorScheme from_;
+    ColorScheme colors_;
 
     // Type scale values, read through the properties.
-    const int m_displayLarge = 57;
-    const int m_displayMedium = 45;
-    const int m_displaySmall = 36;
-    const int m_headlineLarge = 32;
-    const int m_headlineMedium = 28;
-    const int m_headlineSmall = 24;
-    const int m_titleLarge = 22;
-    const int m_titleMedium = 16;
-    const int m_titleSmall = 14;
-    const int m_bodyLarge = 16;
-    const int m_bodyMedium = 14;
-    const int m_bodySmall = 12;
-    const int m_labelLarge = 14;
-    const int m_labelMedium = 12;
-    const int m_labelSmall = 11;
+    const int displayLarge_ = 57;
+    const int displayMedium_ = 45;
+    const int displaySmall_ = 36;
+    const int headlineLarge_ = 32;
+    const int headlineMedium_ = 28;
+    const int headlineSmall_ = 24;
+    const int titleLarge_ = 22;
+    const int titleMedium_ = 16;
+    const int titleSmall_ = 14;
+    const int bodyLarge_ = 16;
+    const int bodyMedium_ = 14;
+    const int bodySmall_ = 12;
+    const int labelLarge_ = 14;
+    const int labelMedium_ = 12;
+    const int labelSmall_ = 11;
 };

@@ -97,31 +97,31 @@ private slots:
     void inProcessServer();
 
 private:
-    QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    QString file(const char *name) const { return dir_.filePath(QLatin1String(name)); }
     Handshake handshake(quint16 port, bool trustCa);
 
-    QDir m_dir;
-    quint16 m_leafPort = 0;
-    quint16 m_chainPort = 0;
-    QSslCertificate m_ca;
-    QSslCertificate m_server;
+    QDir dir_;
+    quint16 leafPort_ = 0;
+    quint16 chainPort_ = 0;
+    QSslCertificate ca_;
+    QSslCertificate server_;
 };
 
 void SchannelTrustTest::initTestCase()
 {
     const QString dir = qEnvironmentVariable("VERDAN_SCHANNEL_DIR");
-    m_leafPort = quint16(qEnvironmentVariableIntValue("VERDAN_SCHANNEL_LEAF_PORT"));
-    m_chainPort = quint16(qEnvironmentVariableIntValue("VERDAN_SCHANNEL_CHAIN_PORT"));
-    if (dir.isEmpty() || !m_leafPort || !m_chainPort)
+    leafPort_ = quint16(qEnvironmentVariableIntValue("VERDAN_SCHANNEL_LEAF_PORT"));
+    chainPort_ = quint16(qEnvironmentVariableIntValue("VERDAN_SCHANNEL_CHAIN_PORT"));
+    if (dir.isEmpty() || !leafPort_ || !chainPort_)
         QFAIL("run through tests/windows/schannel/run-schannel-trust.sh, which starts the servers");
-    m_dir.setPath(QDir::fromNativeSeparators(dir));
+    dir_.setPath(QDir::fromNativeSeparators(dir));
 
     const auto cas = QSslCertificate::fromPath(file("ca.pem"));
     const auto servers = QSslCertificate::fromPath(file("server.pem"));
     QCOMPARE(cas.size(), 1);
     QCOMPARE(servers.size(), 1);
-    m_ca = cas.first();
-    m_server = servers.first();
+    ca_ = cas.first();
+    server_ = servers.first();
 
     QVERIFY(QSslSocket::supportsSsl());
     QCOMPARE(QSslSocket::activeBackend(), QStringLiteral("schannel"));
@@ -136,7 +136,7 @@ Handshake SchannelTrustTest::handshake(quint16 port, bool trustCa)
     QSslSocket socket;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     if (trustCa)
-        configuration.addCaCertificates({ m_ca });
+        configuration.addCaCertificates({ ca_ });
     socket.setSslConfiguration(configuration);
     connect(&socket, &QSslSocket::sslErrors, &socket,
             [&result](const QList<QSslError> &errors) { result.errors = errors; });
@@ -177,7 +177,7 @@ void SchannelTrustTest::clientTrust()
     QFETCH(bool, expectEncrypted);
     QFETCH(QSslError::SslError, expectedError);
 
-    const Handshake result = handshake(serverSendsCa ? m_chainPort : m_leafPort, trustCa);
+    const Handshake result = handshake(serverSendsCa ? chainPort_ : leafPort_, trustCa);
     qInfo("encrypted %d; errors: %s%s", int(result.encrypted), qPrintable(names(result.errors)),
           qPrintable(result.socketError.isEmpty() ? QString()
                                                   : QStringLiteral("; socket: ") + result.socketError));
@@ -219,8 +219,8 @@ void SchannelTrustTest::chainEngine()
 {
     QFETCH(bool, caInAdditionalStore);
 
-    const QByteArray serverDer = m_server.toDer();
-    const QByteArray caDer = m_ca.toDer();
+    const QByteArray serverDer = server_.toDer();
+    const QByteArray caDer = ca_.toDer();
     PCCERT_CONTEXT leaf = CertCreateCertificateContext(
             X509_ASN_ENCODING, reinterpret_cast<const BYTE *>(serverDer.constData()),
             DWORD(serverDer.size()));
@@ -295,7 +295,7 @@ void SchannelTrustTest::pfxImport()
     QFETCH(QString, name);
     QFETCH(bool, hasKey);
 
-    QByteArray pfx = readAll(m_dir.filePath(name));
+    QByteArray pfx = readAll(dir_.filePath(name));
     QVERIFY(!pfx.isEmpty());
     CRYPT_DATA_BLOB blob{ DWORD(pfx.size()), reinterpret_cast<BYTE *>(pfx.data()) };
     SetLastError(0);
@@ -361,9 +361,9 @@ void SchannelTrustTest::inProcessServer()
     QFETCH(QString, key);
     QFETCH(QSsl::KeyAlgorithm, algorithm);
 
-    const auto certificates = QSslCertificate::fromPath(m_dir.filePath(certificate));
+    const auto certificates = QSslCertificate::fromPath(dir_.filePath(certificate));
     QCOMPARE(certificates.size(), 1);
-    const QSslKey privateKey(readAll(m_dir.filePath(key)), algorithm);
+    const QSslKey privateKey(readAll(dir_.filePath(key)), algorithm);
     QVERIFY(!privateKey.isNull());
 
     QSslServer server;
