@@ -10,9 +10,9 @@
 // has been applied.
 #include "startup_common.h"
 
-#include "../tests/e2e/clientwindow.h"
-#include "../tests/support/memorycredentialstore.h"
-#include "../tests/support/scriptedhttpsserver.h"
+#include "clientwindow.h"
+#include "memorycredentialstore.h"
+#include "scriptedhttpsserver.h"
 #include "applicationsettings.h"
 #include "dashboardstate.h"
 #include "syntheticoverview.h"
@@ -21,15 +21,12 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QTest>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 namespace {
 

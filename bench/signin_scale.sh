@@ -18,7 +18,7 @@ for n in "${counts[@]}"; do
     curl -s --cacert "$state/ca.pem" -u "quelby:$password" -X POST "$url/api/auth/email" \
         >/dev/null
     # A new user each round: a keyring and a home of its own.
-    line=$("$here/../tests/store/private-keyring.sh" "$build/bench/startup_client" signin \
+    line=$("$here/../testkit/private-keyring.sh" "$build/bench/startup_client" signin \
         "$url" "$state/ca.pem" "$password" "$(cat "$state/last-code.txt")")
     kill "$pid"; wait "$pid" 2>/dev/null || true; rm -rf "$state"
     ms=$(sed 's/.*first_frame_ms=\([0-9.]*\).*/\1/' <<<"$line")

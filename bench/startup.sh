@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${VERDAN_TEST_PRIVATE_KEYRING:-}" ]; then
-    exec "$here/../tests/store/private-keyring.sh" "$0" "$@"
+    exec "$here/../testkit/private-keyring.sh" "$0" "$@"
 fi
 build=$(cd "${1:?build dir}" && pwd); runs=${2:-7}
 state=$(mktemp -d); trap 'kill $pid 2>/dev/null || true; rm -rf "$state"' EXIT

@@ -10,8 +10,8 @@
 #include "firstshownframe.h"
 #include "startup_common.h"
 
-#include "../tests/e2e/clientwindow.h"
-#include "../tests/support/blockingwait.h"
+#include "clientwindow.h"
+#include "blockingwait.h"
 #include "applicationsettings.h"
 #include "platformservices.h"
 #include "verdanapi.h"
@@ -19,7 +19,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QSslCertificate>
 #include <QTimer>
@@ -27,8 +26,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 namespace {
 

@@ -8,12 +8,9 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QWindow>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 int main(int argc, char *argv[]) {
     // A later start hands its launch over to the running copy and leaves before it touches
@@ -40,7 +37,7 @@ int main(int argc, char *argv[]) {
     QQmlApplicationEngine engine;
     prepareEngine(engine);
     engine.setInitialProperties({{QStringLiteral("api"), QVariant::fromValue(&api)}});
-    engine.load(QUrl(QStringLiteral("qrc:/AppVerdan/qml/Main.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/AppVerdan/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst());

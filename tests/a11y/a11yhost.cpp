@@ -6,7 +6,7 @@
 //
 // With --picture it writes what the window shows once the first screen is up, and ends.
 
-#include "../e2e/clientwindow.h"
+#include "clientwindow.h"
 #include "applicationsettings.h"
 #include "memorycredentialstore.h"
 #include "theme.h"
@@ -14,13 +14,10 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QQmlExtensionPlugin>
 #include <QSslCertificate>
 #include <QTest>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);

@@ -1,8 +1,8 @@
 // The real client (library and views, offscreen) against the development service.
-#include "../devservice/serviceclient.h"
-#include "../devservice/serviceprocess.h"
-#include "../notify/fakenotifications.h"
-#include "../theme/privatebus.h"
+#include "serviceclient.h"
+#include "serviceprocess.h"
+#include "fakenotifications.h"
+#include "privatebus.h"
 #include "blockingwait.h"
 #include "clientwindow.h"
 #include "dashboardstate.h"
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QQmlExtensionPlugin>
 #include <QQmlProperty>
 #include <QRegularExpression>
 #include <QSslCertificate>
@@ -23,8 +22,6 @@
 #include <QWindow>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 namespace {
 const QString password = QStringLiteral("e2e-password");

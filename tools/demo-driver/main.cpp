@@ -6,7 +6,7 @@
 //
 // Built with the demo build's settings (service address and trust anchor compiled in).
 
-#include "../../tests/e2e/clientwindow.h"
+#include "clientwindow.h"
 #include "platformservices.h"
 #include "theme.h"
 #include "applicationsettings.h"
@@ -17,12 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QQmlExtensionPlugin>
 #include <QTest>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 namespace {
 int fail(const char *what) {

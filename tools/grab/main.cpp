@@ -11,15 +11,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
-#include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
 #include <utility>
-
-Q_IMPORT_QML_PLUGIN(AppVerdanPlugin)
 
 namespace {
 

@@ -3,7 +3,7 @@
 //
 //   npm ci && node generate.mjs
 //
-// Prints every role as a table too; tests/theme checks a few of them literally.
+// Prints every role as a table too; client/app/theme/tests checks a few of them literally.
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';

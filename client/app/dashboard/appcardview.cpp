@@ -1,4 +1,5 @@
 #include "appcardview.h"
+#include "platformicon.h"
 
 #include <QRegularExpression>
 
@@ -47,16 +48,6 @@ QString linkLabel(const QString &url) {
 
 QString redeployText(bool redeploying) {
     return redeploying ? QStringLiteral("Redeploying\u2026") : QStringLiteral("Redeploy");
-}
-
-QString platformIcon(const QString &key) {
-    if (key == QLatin1String("web"))
-        return QStringLiteral("language");
-    if (key == QLatin1String("mobile"))
-        return QStringLiteral("smartphone");
-    if (key == QLatin1String("desktop"))
-        return QStringLiteral("desktop_windows");
-    return QStringLiteral("extension");
 }
 
 QList<PlatformColumn> platformColumns(const AppInfo &app) {

@@ -38,9 +38,6 @@ struct PlatformColumn {
 };
 QList<PlatformColumn> platformColumns(const AppInfo &app);
 
-// The icon shown for a platform key.
-QString platformIcon(const QString &key);
-
 // One chip of the compact layout: the platforms with a value (strong), the first three stack
 // entries and "+N" for the rest.
 struct Chip {

@@ -1,6 +1,6 @@
 #include "tally.h"
 
-#include "appcardview.h"
+#include "platformicon.h"
 
 namespace tally {
 
@@ -30,7 +30,7 @@ QList<Tile> tiles(const Overview &overview) {
         }
     }
     const auto number = [](qsizetype n) { return QString::number(n); };
-    const auto platform = [](const char *key) { return appcard::platformIcon(QLatin1String(key)); };
+    const auto platform = [](const char *key) { return platformIcon(QLatin1String(key)); };
     return {
         {QStringLiteral("grid_view"), violet, number(overview.apps().size()),
          QStringLiteral("Apps"), QStringLiteral("all")},

@@ -1,8 +1,0 @@
-import QtQuick
-import AppVerdan
-
-// Material 3 outlined button: an important action that is not the main one.
-ButtonBase {
-    contentColor: Theme.primary
-    outlineColor: Theme.outline
-}
