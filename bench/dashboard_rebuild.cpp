@@ -12,7 +12,7 @@
 #include "overview.h"
 #include "syntheticoverview.h"
 #include "usagechart.h"
-#include "usagecharts.h"
+#include "chartcards.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -140,9 +140,9 @@ int main(int argc, char **argv) {
     std::vector<double> chartMillis;
     for (int round = 0; round < warmUpCalls + timedCalls; ++round) {
         const auto started = Clock::now();
-        const usagecharts::Cards cards = usagecharts::build(overview, 24, usagecharts::now());
-        const ChartCardInfo ram(cards.ram, usagecharts::now());
-        const ChartCardInfo cpu(cards.cpu, usagecharts::now());
+        const chartcards::Cards cards = chartcards::build(overview, 24, chartcards::now());
+        const ChartCardInfo ram(cards.ram, chartcards::now());
+        const ChartCardInfo cpu(cards.cpu, chartcards::now());
         const auto elapsed = Clock::now() - started;
         if (round >= warmUpCalls)
             chartMillis.push_back(std::chrono::duration<double, std::milli>(elapsed).count());

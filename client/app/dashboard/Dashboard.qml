@@ -319,7 +319,7 @@ Item {
                     onPicked: filter => dash.filter = filter
                 }
 
-                UsageCharts {
+                Charts {
                     objectName: "usageCharts"
                     width: parent.width
                     ram: dash.ramChart

@@ -1,6 +1,6 @@
 #include "applistmodel.h"
 
-#include "appcardview.h"
+#include "appcardtexts.h"
 #include "buildconfig.h"
 
 #include <QHash>

@@ -2,10 +2,10 @@
 
 #include "appfilter.h"
 #include "notifier.h"
-#include "tally.h"
+#include "summarytiles.h"
 #include "credentialstore.h"
 #include "urlopener.h"
-#include "usagecharts.h"
+#include "chartcards.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,7 +42,7 @@ QString signOutProblem(std::optional<CredentialStoreError::Kind> kind) {
 
 } // namespace
 
-DashboardState::DashboardState(QObject *parent) : QObject(parent), clock_(&usagecharts::now) {
+DashboardState::DashboardState(QObject *parent) : QObject(parent), clock_(&chartcards::now) {
     timer_.setInterval(refreshPeriod);
     connect(&timer_, &QTimer::timeout, this, &DashboardState::refresh);
 }
@@ -113,7 +113,7 @@ void DashboardState::setBodyWidth(double width) {
     rebuild();
 }
 
-void DashboardState::setClock(std::function<usagecharts::Instant()> clock) {
+void DashboardState::setClock(std::function<chartcards::Instant()> clock) {
     clock_ = std::move(clock);
 }
 
@@ -121,7 +121,7 @@ QVariantList DashboardState::tiles() const {
     QVariantList result;
     if (!overview_)
         return result;
-    for (const tally::Tile &tile : tally::tiles(*overview_))
+    for (const summarytiles::Tile &tile : summarytiles::tiles(*overview_))
         result.append(QVariantMap{{QStringLiteral("icon"), tile.icon},
                                   {QStringLiteral("accent"), QColor::fromRgba(tile.accent)},
                                   {QStringLiteral("value"), tile.value},
@@ -132,7 +132,7 @@ QVariantList DashboardState::tiles() const {
 }
 
 QVariantMap DashboardState::tileLayout(double width, bool compact) {
-    const tally::Layout layout = tally::layout(width, compact);
+    const summarytiles::Layout layout = summarytiles::layout(width, compact);
     return {{QStringLiteral("perLine"), layout.perLine},
             {QStringLiteral("tileWidth"), layout.tileWidth},
             {QStringLiteral("gap"), layout.gap}};
@@ -322,7 +322,7 @@ void DashboardState::rebuild() {
 
     // The charts' window moves with the clock at every rebuild; each card reads the clock
     // again for the span of its line.
-    const usagecharts::Cards cards = usagecharts::build(*overview_, hours_, clock_());
+    const chartcards::Cards cards = chartcards::build(*overview_, hours_, clock_());
     ChartCardInfo ram(cards.ram, clock_());
     ChartCardInfo cpu(cards.cpu, clock_());
     if (ram != ramChart_ || cpu != cpuChart_) {

@@ -5,7 +5,7 @@
 #include "layoutclass.h"
 #include "overview.h"
 #include "statuschanges.h"
-#include "usagecharts.h"
+#include "chartcards.h"
 #include "verdanapi.h"
 
 #include <QObject>
@@ -98,7 +98,7 @@ public:
     // Exposed so that tests can check and shorten it.
     QTimer *refreshTimer() { return &timer_; }
     // The clock the charts' window follows; tests move it.
-    void setClock(std::function<usagecharts::Instant()> clock);
+    void setClock(std::function<chartcards::Instant()> clock);
     // Takes the overview as a successful refresh does; the refresh's own path, and the way in
     // for tools and tests that bring their own overview.
     void applyOverview(Overview overview);
@@ -154,7 +154,7 @@ private:
     QString query_;
     int hours_ = 24;
     double bodyWidth_ = 0;
-    std::function<usagecharts::Instant()> clock_;
+    std::function<chartcards::Instant()> clock_;
     QTimer timer_;
     QSet<QString> redeploying_;
     int pulls_ = 0;

@@ -2,9 +2,9 @@
 
 #include "chartgeometry.h"
 
-ChartCardInfo::ChartCardInfo(const usagecharts::Card &card, usagecharts::Instant builtAt)
+ChartCardInfo::ChartCardInfo(const chartcards::Card &card, chartcards::Instant builtAt)
     : compactTitle(card.compactTitle), fullTitle(card.fullTitle), icon(card.icon),
-      color(QColor::fromRgba(card.color)), currentText(usagecharts::currentText(card.current)),
+      color(QColor::fromRgba(card.color)), currentText(chartcards::currentText(card.current)),
       compactSubtitle(card.compactSubtitle),
-      fullSubtitle(usagecharts::fullSubtitleWithPeak(card)), hours(card.hours),
+      fullSubtitle(chartcards::fullSubtitleWithPeak(card)), hours(card.hours),
       line(chartgeometry::chartPoints(card.points, card.since, builtAt)) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usagecharts.h"
+#include "chartcards.h"
 
 #include <QColor>
 #include <QList>
@@ -29,11 +29,11 @@ class ChartCardInfo {
 public:
     ChartCardInfo() = default;
     // `builtAt` is the clock read when the card is made; the line spans the window up to it.
-    ChartCardInfo(const usagecharts::Card &card, usagecharts::Instant builtAt);
+    ChartCardInfo(const chartcards::Card &card, chartcards::Instant builtAt);
 
     bool hasChart() const { return line.size() >= 2; }
-    static QString compactCollectingText() { return usagecharts::collectingText(true); }
-    static QString fullCollectingText() { return usagecharts::collectingText(false); }
+    static QString compactCollectingText() { return chartcards::collectingText(true); }
+    static QString fullCollectingText() { return chartcards::collectingText(false); }
 
     friend bool operator==(const ChartCardInfo &, const ChartCardInfo &) = default;
 

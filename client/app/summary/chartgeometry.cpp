@@ -21,15 +21,15 @@ QRectF plotArea(QSizeF size, double inset, bool compact) {
     return plotArea(area.size(), compact).translated(area.topLeft());
 }
 
-QList<QPointF> chartPoints(const QList<usagecharts::Point> &points, usagecharts::Instant since,
-                           usagecharts::Instant builtAt) {
+QList<QPointF> chartPoints(const QList<chartcards::Point> &points, chartcards::Instant since,
+                           chartcards::Instant builtAt) {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     // duration_cast truncates towards zero.
     const qint64 span = duration_cast<milliseconds>(builtAt - since).count();
     QList<QPointF> result;
     result.reserve(points.size());
-    for (const usagecharts::Point &point : points) {
+    for (const chartcards::Point &point : points) {
         const qint64 offset = duration_cast<milliseconds>(point.time - since).count();
         const double x = span > 0 ? double(offset) / double(span) * 100.0 : 100.0;
         result.append({x, std::clamp(point.value, 0.0, 100.0)});

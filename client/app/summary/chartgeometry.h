@@ -1,6 +1,6 @@
 #pragma once
 
-#include "usagecharts.h"
+#include "chartcards.h"
 
 #include <QLineF>
 #include <QList>
@@ -27,8 +27,8 @@ QRectF plotArea(QSizeF size, double inset, bool compact);
 // Points in chart space, both axes 0..100: x is the share of the window from `since` to
 // `builtAt` in whole milliseconds (a point after `builtAt` lies beyond 100), y the value
 // clamped to 0..100.
-QList<QPointF> chartPoints(const QList<usagecharts::Point> &points, usagecharts::Instant since,
-                           usagecharts::Instant builtAt);
+QList<QPointF> chartPoints(const QList<chartcards::Point> &points, chartcards::Instant since,
+                           chartcards::Instant builtAt);
 
 // Chart space to screen coordinates in `plot` (y grows downwards).
 QList<QPointF> toScreen(const QList<QPointF> &chartPoints, const QRectF &plot);

@@ -496,7 +496,7 @@ private slots:
     void chartWindowMovesDuringAnOutage() {
         QFETCH(bool, byWidth);
         const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
-        usagecharts::Instant clock{std::chrono::milliseconds(startMs)};
+        chartcards::Instant clock{std::chrono::milliseconds(startMs)};
         DashboardFixture f;
         f.state->setClock([&clock] { return clock; });
         f.state->setBodyWidth(1100);

@@ -5,7 +5,7 @@
 #include <QTest>
 
 using namespace std::chrono;
-using usagecharts::Instant;
+using chartcards::Instant;
 
 class ChartGeometryTest : public QObject {
     Q_OBJECT

@@ -1,13 +1,13 @@
 // The embedded fonts and the icon names: every icon name the QML sources and the C++ views use
 // has a glyph in the embedded icon font, the fonts register with the application, and an Icon
 // draws its glyph centred at its size (or nothing for an unknown name).
-#include "appcardview.h"
+#include "appcardtexts.h"
 #include "appjson.h"
 #include "applicationsettings.h"
 #include "embeddedfonts.h"
 #include "iconfont.h"
-#include "tally.h"
-#include "usagecharts.h"
+#include "summarytiles.h"
+#include "chartcards.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -117,9 +117,9 @@ QList<IconUse> iconNamesInCppViews() {
         uses.append({QStringLiteral("platformColumns"), column.icon});
     for (const appcard::Chip &chip : appcard::compactChips(app))
         uses.append({QStringLiteral("compactChips"), chip.icon});
-    for (const tally::Tile &tile : tally::tiles(Overview()))
+    for (const summarytiles::Tile &tile : summarytiles::tiles(Overview()))
         uses.append({QStringLiteral("tiles"), tile.icon});
-    const usagecharts::Cards cards = usagecharts::build(Overview(), 24, usagecharts::now());
+    const chartcards::Cards cards = chartcards::build(Overview(), 24, chartcards::now());
     uses.append({QStringLiteral("ramCard"), cards.ram.icon});
     uses.append({QStringLiteral("cpuCard"), cards.cpu.icon});
     return uses;

@@ -1,10 +1,10 @@
 // The summary tiles: what they count and how they flow.
 #include "appjson.h"
-#include "tally.h"
+#include "summarytiles.h"
 
 #include <QTest>
 
-class TallyTest : public QObject {
+class SummaryTilesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -35,17 +35,17 @@ private slots:
         QFETCH(QStringList, values);
         const Overview overview =
             Overview::fromJson(nlohmann::json::parse(appjson::document(apps).constData()));
-        const QList<tally::Tile> tiles = tally::tiles(overview);
+        const QList<summarytiles::Tile> tiles = summarytiles::tiles(overview);
         QStringList got;
-        for (const tally::Tile &tile : tiles)
+        for (const summarytiles::Tile &tile : tiles)
             got << tile.value;
         QCOMPARE(got, values);
     }
 
     void tilesInOrder() {
-        const QList<tally::Tile> tiles = tally::tiles(Overview());
+        const QList<summarytiles::Tile> tiles = summarytiles::tiles(Overview());
         QStringList labels, filters;
-        for (const tally::Tile &tile : tiles) {
+        for (const summarytiles::Tile &tile : tiles) {
             labels << tile.label;
             filters << tile.filter;
             QVERIFY2(!tile.icon.isEmpty(), qPrintable(tile.label));
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(tiles[4].accent, 0xFF2F9E44u);
         // Only "Up now" has its label in its accent.
         QCOMPARE(std::count_if(tiles.cbegin(), tiles.cend(),
-                               [](const tally::Tile &tile) { return tile.accentLabel; }),
+                               [](const summarytiles::Tile &tile) { return tile.accentLabel; }),
                  1);
         QVERIFY(tiles[4].accentLabel);
         // The platform tiles wear the app card's platform icons.
@@ -90,7 +90,7 @@ private slots:
         QFETCH(int, perLine);
         QFETCH(double, tileWidth);
         QFETCH(double, gap);
-        const tally::Layout layout = tally::layout(width, compact);
+        const summarytiles::Layout layout = summarytiles::layout(width, compact);
         QCOMPARE(layout.perLine, perLine);
         QCOMPARE(layout.tileWidth, tileWidth);
         QCOMPARE(layout.gap, gap);
@@ -99,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TallyTest)
-#include "tst_tally.moc"
+QTEST_APPLESS_MAIN(SummaryTilesTest)
+#include "tst_summarytiles.moc"

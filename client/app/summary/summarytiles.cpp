@@ -1,8 +1,8 @@
-#include "tally.h"
+#include "summarytiles.h"
 
 #include "platformicon.h"
 
-namespace tally {
+namespace summarytiles {
 
 namespace {
 
@@ -51,4 +51,4 @@ Layout layout(double width, bool compact) {
     return {perLine, (width - (perLine - 1) * 12) / perLine, 12};
 }
 
-} // namespace tally
+} // namespace summarytiles

@@ -1,4 +1,4 @@
-#include "appcardview.h"
+#include "appcardtexts.h"
 #include "platformicon.h"
 
 #include <QRegularExpression>

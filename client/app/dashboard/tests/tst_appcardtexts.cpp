@@ -1,5 +1,5 @@
 // What an app card shows for an app: avatar, status, links, menu, platforms and compact chips.
-#include "appcardview.h"
+#include "appcardtexts.h"
 #include "appjson.h"
 
 #include <QTest>
@@ -22,7 +22,7 @@ QStringList chipTexts(const QList<Chip> &chips) {
 
 } // namespace
 
-class AppCardViewTest : public QObject {
+class AppCardTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -191,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppCardViewTest)
-#include "tst_appcardview.moc"
+QTEST_GUILESS_MAIN(AppCardTextsTest)
+#include "tst_appcardtexts.moc"

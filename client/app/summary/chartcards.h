@@ -10,7 +10,7 @@
 #include <optional>
 
 // The RAM and CPU cards: which samples fall in the chosen window and what the cards say.
-namespace usagecharts {
+namespace chartcards {
 
 using Instant = std::chrono::sys_time<std::chrono::microseconds>;
 Instant now();
@@ -52,4 +52,4 @@ QString fullSubtitleWithPeak(const Card &card);
 // The text in a chart area holding fewer than two points.
 QString collectingText(bool compact);
 
-} // namespace usagecharts
+} // namespace chartcards

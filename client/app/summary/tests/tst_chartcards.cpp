@@ -1,10 +1,10 @@
 // The RAM and CPU cards: the window, the point lists and every text.
-#include "usagecharts.h"
+#include "chartcards.h"
 
 #include <QTest>
 
 using namespace std::chrono;
-using usagecharts::Instant;
+using chartcards::Instant;
 
 namespace {
 
@@ -24,16 +24,16 @@ Overview overview(QList<Sample> samples, int cores = 8, double totalGb = 16) {
     return Overview({}, cores, totalGb, std::move(samples), true);
 }
 
-QStringList values(const QList<usagecharts::Point> &points) {
+QStringList values(const QList<chartcards::Point> &points) {
     QStringList result;
-    for (const usagecharts::Point &p : points)
+    for (const chartcards::Point &p : points)
         result << QString::number(p.value);
     return result;
 }
 
 } // namespace
 
-class UsageChartsTest : public QObject {
+class ChartCardsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,8 +56,8 @@ private slots:
         // Sample times are whole milliseconds, so move "now" rather than the sample.
         const Instant time = now;
         const Instant clock = time - microseconds(offsetUs) + hours * 1h;
-        const usagecharts::Cards cards =
-            usagecharts::build(overview({Sample(at(time), 40, 10, 2)}), hours, clock);
+        const chartcards::Cards cards =
+            chartcards::build(overview({Sample(at(time), 40, 10, 2)}), hours, clock);
         QCOMPARE(cards.ram.since, clock - hours * 1h);
         QCOMPARE(cards.ram.points.size(), inside ? 1 : 0);
         QCOMPARE(cards.cpu.points.size(), inside ? 1 : 0);
@@ -116,10 +116,10 @@ private slots:
         QFETCH(double, totalGb);
         QFETCH(QStringList, ram);
         QFETCH(QStringList, cpu);
-        const usagecharts::Cards cards = usagecharts::build(overview(samples, cores, totalGb), 24, now);
-        const auto texts = [](const usagecharts::Card &card) {
-            return QStringList{usagecharts::currentText(card.current), card.compactSubtitle,
-                               usagecharts::fullSubtitleWithPeak(card)};
+        const chartcards::Cards cards = chartcards::build(overview(samples, cores, totalGb), 24, now);
+        const auto texts = [](const chartcards::Card &card) {
+            return QStringList{chartcards::currentText(card.current), card.compactSubtitle,
+                               chartcards::fullSubtitleWithPeak(card)};
         };
         QCOMPARE(texts(cards.ram), ram);
         QCOMPARE(texts(cards.cpu), cpu);
@@ -129,7 +129,7 @@ private slots:
     }
 
     void pointsSkipNullCpuAndKeepOrder() {
-        const usagecharts::Cards cards = usagecharts::build(
+        const chartcards::Cards cards = chartcards::build(
             overview({sample(3min, 10, 1), sample(2min, 20, std::nullopt), sample(1min, 30, 3)}),
             24, now);
         QCOMPARE(values(cards.ram.points), (QStringList{"10", "20", "30"}));
@@ -140,28 +140,28 @@ private slots:
     void shorterWindowDropsOlderSamples() {
         const Overview o = overview({sample(5h, 95, 95, 9), sample(30min, 10, 20, 1),
                                      sample(1min, 12, std::nullopt, 1.2)});
-        const usagecharts::Cards day = usagecharts::build(o, 24, now);
-        const usagecharts::Cards hour = usagecharts::build(o, 1, now);
+        const chartcards::Cards day = chartcards::build(o, 24, now);
+        const chartcards::Cards hour = chartcards::build(o, 1, now);
         QCOMPARE(day.ram.points.size(), 3);
         QCOMPARE(hour.ram.points.size(), 2);
-        QCOMPARE(usagecharts::fullSubtitleWithPeak(day.ram), "Used 1.2 GB / 16 GB \u00b7 peak 95%");
-        QCOMPARE(usagecharts::fullSubtitleWithPeak(hour.ram), "Used 1.2 GB / 16 GB \u00b7 peak 12%");
-        QCOMPARE(usagecharts::fullSubtitleWithPeak(hour.cpu), "Used 1.6 of 8 cores \u00b7 peak 20%");
+        QCOMPARE(chartcards::fullSubtitleWithPeak(day.ram), "Used 1.2 GB / 16 GB \u00b7 peak 95%");
+        QCOMPARE(chartcards::fullSubtitleWithPeak(hour.ram), "Used 1.2 GB / 16 GB \u00b7 peak 12%");
+        QCOMPARE(chartcards::fullSubtitleWithPeak(hour.cpu), "Used 1.6 of 8 cores \u00b7 peak 20%");
         QCOMPARE(hour.ram.hours, 1);
     }
 
     void cardNames() {
-        const usagecharts::Cards cards = usagecharts::build(overview({}), 24, now);
+        const chartcards::Cards cards = chartcards::build(overview({}), 24, now);
         QCOMPARE(cards.ram.compactTitle, "RAM");
         QCOMPARE(cards.ram.fullTitle, "Server RAM usage");
         QCOMPARE(cards.ram.color, 0xFF3B5BDBu);
         QCOMPARE(cards.cpu.compactTitle, "CPU");
         QCOMPARE(cards.cpu.fullTitle, "Server CPU usage");
         QCOMPARE(cards.cpu.color, 0xFF2F9E44u);
-        QCOMPARE(usagecharts::collectingText(true), "Collecting\u2026");
-        QCOMPARE(usagecharts::collectingText(false), "Collecting data (one point per minute)\u2026");
+        QCOMPARE(chartcards::collectingText(true), "Collecting\u2026");
+        QCOMPARE(chartcards::collectingText(false), "Collecting data (one point per minute)\u2026");
     }
 };
 
-QTEST_APPLESS_MAIN(UsageChartsTest)
-#include "tst_usagecharts.moc"
+QTEST_APPLESS_MAIN(ChartCardsTest)
+#include "tst_chartcards.moc"

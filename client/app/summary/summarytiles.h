@@ -9,7 +9,7 @@
 // The five summary tiles above the app cards: how many apps there are, how many on each
 // platform, and how many of the monitored ones are up. Counted over every app of the overview,
 // whatever the dashboard's filter and search.
-namespace tally {
+namespace summarytiles {
 
 struct Tile {
     QString icon;
@@ -32,4 +32,4 @@ struct Layout {
 // Regular: five per line from 900 up, else three, 12 apart. Compact: always three, 8 apart.
 Layout layout(double width, bool compact);
 
-} // namespace tally
+} // namespace summarytiles

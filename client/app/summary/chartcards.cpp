@@ -1,10 +1,10 @@
-#include "usagecharts.h"
+#include "chartcards.h"
 
 #include "numberformat.h"
 
 #include <algorithm>
 
-namespace usagecharts {
+namespace chartcards {
 
 namespace {
 
@@ -96,4 +96,4 @@ QString collectingText(bool compact) {
                    : QStringLiteral("Collecting data (one point per minute)\u2026");
 }
 
-} // namespace usagecharts
+} // namespace chartcards
