@@ -16,47 +16,36 @@ import {
 
 const seed = 0xff3b5bdb;
 
-// Same order as the members of ColorScheme in client/app/theme/colorscheme.h; the designated
-// initialisers below only compile in declaration order.
-const roles = [
-    'primary',
-    'onPrimary',
-    'primaryContainer',
-    'onPrimaryContainer',
-    'secondary',
-    'onSecondary',
-    'secondaryContainer',
-    'onSecondaryContainer',
-    'tertiary',
-    'onTertiary',
-    'tertiaryContainer',
-    'onTertiaryContainer',
-    'error',
-    'onError',
-    'errorContainer',
-    'onErrorContainer',
-    'background',
-    'onBackground',
-    'surface',
-    'onSurface',
-    'surfaceVariant',
-    'onSurfaceVariant',
-    'outline',
-    'outlineVariant',
-    'shadow',
-    'scrim',
-    'inverseSurface',
-    'inverseOnSurface',
-    'inversePrimary',
-    'surfaceDim',
-    'surfaceBright',
-    'surfaceContainerLowest',
-    'surfaceContainerLow',
-    'surfaceContainer',
-    'surfaceContainerHigh',
-    'surfaceContainerHighest',
-    'surfaceTint',
-];
+// The roles come from client/app/theme/colorroles.h, the list ColorScheme declares its members
+// from; the designated initialisers below only compile in that order.
+const rolesHeader = fileURLToPath(new URL('../../client/app/theme/colorroles.h', import.meta.url));
+
+function readRoles(path) {
+    // The X(role) entries of the VERDAN_COLOR_ROLES definition, over its continued lines.
+    const define = /^#define VERDAN_COLOR_ROLES\(X\)/;
+    const lines = readFileSync(path, 'utf8').split(/\r?\n/);
+    const first = lines.findIndex((line) => define.test(line));
+    if (first < 0) {
+        throw new Error(`${path} does not define VERDAN_COLOR_ROLES(X)`);
+    }
+    const names = [];
+    for (let i = first; i < lines.length; ++i) {
+        const line = lines[i];
+        const code = (i === first ? line.replace(define, '') : line).replace(/\/\/.*$/, '');
+        for (const [, name] of code.matchAll(/\bX\(\s*(\w+)\s*\)/g)) {
+            names.push(name);
+        }
+        if (!/\\\s*$/.test(line)) {
+            break;
+        }
+    }
+    if (names.length === 0) {
+        throw new Error(`VERDAN_COLOR_ROLES in ${path} names no role`);
+    }
+    return names;
+}
+
+const roles = readRoles(rolesHeader);
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const output = fileURLToPath(new URL('../../client/app/theme/colorscheme_generated.cpp',

@@ -11,45 +11,9 @@ namespace {
 
 constexpr int transitionMs = 200;
 
-constexpr QColor ColorScheme::*roles[] = {
-    &ColorScheme::primary,
-    &ColorScheme::onPrimary,
-    &ColorScheme::primaryContainer,
-    &ColorScheme::onPrimaryContainer,
-    &ColorScheme::secondary,
-    &ColorScheme::onSecondary,
-    &ColorScheme::secondaryContainer,
-    &ColorScheme::onSecondaryContainer,
-    &ColorScheme::tertiary,
-    &ColorScheme::onTertiary,
-    &ColorScheme::tertiaryContainer,
-    &ColorScheme::onTertiaryContainer,
-    &ColorScheme::error,
-    &ColorScheme::onError,
-    &ColorScheme::errorContainer,
-    &ColorScheme::onErrorContainer,
-    &ColorScheme::background,
-    &ColorScheme::onBackground,
-    &ColorScheme::surface,
-    &ColorScheme::onSurface,
-    &ColorScheme::surfaceVariant,
-    &ColorScheme::onSurfaceVariant,
-    &ColorScheme::outline,
-    &ColorScheme::outlineVariant,
-    &ColorScheme::shadow,
-    &ColorScheme::scrim,
-    &ColorScheme::inverseSurface,
-    &ColorScheme::inverseOnSurface,
-    &ColorScheme::inversePrimary,
-    &ColorScheme::surfaceDim,
-    &ColorScheme::surfaceBright,
-    &ColorScheme::surfaceContainerLowest,
-    &ColorScheme::surfaceContainerLow,
-    &ColorScheme::surfaceContainer,
-    &ColorScheme::surfaceContainerHigh,
-    &ColorScheme::surfaceContainerHighest,
-    &ColorScheme::surfaceTint,
-};
+#define VERDAN_ROLE_POINTER(role) &ColorScheme::role,
+constexpr QColor ColorScheme::*roles[] = {VERDAN_COLOR_ROLES(VERDAN_ROLE_POINTER)};
+#undef VERDAN_ROLE_POINTER
 
 QColor mix(const QColor &from, const QColor &to, qreal t) {
     const auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };

@@ -9,6 +9,13 @@ class QAbstractAnimation;
 class QVariantAnimation;
 class SystemColorScheme;
 
+// A property and a getter per colour role, expanded in Theme below.
+#define VERDAN_THEME_PROPERTY(role) Q_PROPERTY(QColor role READ role NOTIFY colorsChanged)
+#define VERDAN_THEME_GETTER(role)                                                                  \
+    QColor role() const {                                                                          \
+        return colors_.role;                                                                       \
+    }
+
 // The colours, type scale and font every component takes its look from. Follows the system's
 // light/dark preference unless told otherwise; a switch blends all colours over 200 ms.
 class Theme : public QObject {
@@ -21,43 +28,7 @@ class Theme : public QObject {
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
     // One property per colour role; they all change together.
-    Q_PROPERTY(QColor primary READ primary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor secondary READ secondary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onSecondary READ onSecondary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor secondaryContainer READ secondaryContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onSecondaryContainer READ onSecondaryContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor tertiary READ tertiary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onTertiary READ onTertiary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor tertiaryContainer READ tertiaryContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onTertiaryContainer READ onTertiaryContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor error READ error NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onError READ onError NOTIFY colorsChanged)
-    Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onErrorContainer READ onErrorContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor background READ background NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onBackground READ onBackground NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surface READ surface NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onSurface READ onSurface NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceVariant READ surfaceVariant NOTIFY colorsChanged)
-    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY colorsChanged)
-    Q_PROPERTY(QColor outline READ outline NOTIFY colorsChanged)
-    Q_PROPERTY(QColor outlineVariant READ outlineVariant NOTIFY colorsChanged)
-    Q_PROPERTY(QColor shadow READ shadow NOTIFY colorsChanged)
-    Q_PROPERTY(QColor scrim READ scrim NOTIFY colorsChanged)
-    Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY colorsChanged)
-    Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY colorsChanged)
-    Q_PROPERTY(QColor inversePrimary READ inversePrimary NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceDim READ surfaceDim NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceBright READ surfaceBright NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceContainerLowest READ surfaceContainerLowest NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceContainerLow READ surfaceContainerLow NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceContainer READ surfaceContainer NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceContainerHigh READ surfaceContainerHigh NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceContainerHighest READ surfaceContainerHighest NOTIFY colorsChanged)
-    Q_PROPERTY(QColor surfaceTint READ surfaceTint NOTIFY colorsChanged)
+    VERDAN_COLOR_ROLES(VERDAN_THEME_PROPERTY)
 
     // Material 3 type scale, in pixels.
     Q_PROPERTY(int displayLarge MEMBER displayLarge_ CONSTANT)
@@ -100,43 +71,8 @@ public:
     // `color` with its alpha replaced, for state layers and disabled content.
     Q_INVOKABLE QColor alpha(const QColor &color, qreal alpha) const;
 
-    QColor primary() const { return colors_.primary; }
-    QColor onPrimary() const { return colors_.onPrimary; }
-    QColor primaryContainer() const { return colors_.primaryContainer; }
-    QColor onPrimaryContainer() const { return colors_.onPrimaryContainer; }
-    QColor secondary() const { return colors_.secondary; }
-    QColor onSecondary() const { return colors_.onSecondary; }
-    QColor secondaryContainer() const { return colors_.secondaryContainer; }
-    QColor onSecondaryContainer() const { return colors_.onSecondaryContainer; }
-    QColor tertiary() const { return colors_.tertiary; }
-    QColor onTertiary() const { return colors_.onTertiary; }
-    QColor tertiaryContainer() const { return colors_.tertiaryContainer; }
-    QColor onTertiaryContainer() const { return colors_.onTertiaryContainer; }
-    QColor error() const { return colors_.error; }
-    QColor onError() const { return colors_.onError; }
-    QColor errorContainer() const { return colors_.errorContainer; }
-    QColor onErrorContainer() const { return colors_.onErrorContainer; }
-    QColor background() const { return colors_.background; }
-    QColor onBackground() const { return colors_.onBackground; }
-    QColor surface() const { return colors_.surface; }
-    QColor onSurface() const { return colors_.onSurface; }
-    QColor surfaceVariant() const { return colors_.surfaceVariant; }
-    QColor onSurfaceVariant() const { return colors_.onSurfaceVariant; }
-    QColor outline() const { return colors_.outline; }
-    QColor outlineVariant() const { return colors_.outlineVariant; }
-    QColor shadow() const { return colors_.shadow; }
-    QColor scrim() const { return colors_.scrim; }
-    QColor inverseSurface() const { return colors_.inverseSurface; }
-    QColor inverseOnSurface() const { return colors_.inverseOnSurface; }
-    QColor inversePrimary() const { return colors_.inversePrimary; }
-    QColor surfaceDim() const { return colors_.surfaceDim; }
-    QColor surfaceBright() const { return colors_.surfaceBright; }
-    QColor surfaceContainerLowest() const { return colors_.surfaceContainerLowest; }
-    QColor surfaceContainerLow() const { return colors_.surfaceContainerLow; }
-    QColor surfaceContainer() const { return colors_.surfaceContainer; }
-    QColor surfaceContainerHigh() const { return colors_.surfaceContainerHigh; }
-    QColor surfaceContainerHighest() const { return colors_.surfaceContainerHighest; }
-    QColor surfaceTint() const { return colors_.surfaceTint; }
+    // The colour of each role, as currently shown.
+    VERDAN_COLOR_ROLES(VERDAN_THEME_GETTER)
 
 signals:
     void modeChanged();
@@ -171,3 +107,6 @@ private:
     const int labelMedium_ = 12;
     const int labelSmall_ = 11;
 };
+
+#undef VERDAN_THEME_PROPERTY
+#undef VERDAN_THEME_GETTER
