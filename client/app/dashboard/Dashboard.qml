@@ -18,9 +18,9 @@ Item {
     signal signedOut(string problem)
 
     // Layout class of the body's width.
-    readonly property bool wide: dash.isWide(width)
-    readonly property bool narrow: dash.isNarrow(width)
-    readonly property int sideMargin: dash.sideMargin(width)
+    readonly property bool wide: dash.wide
+    readonly property bool narrow: dash.narrow
+    readonly property int sideMargin: dash.sideMargin
 
     // Exposed for tests and tools. The list exists once the first overview is in; it and its
     // header's search field set these while they exist.
@@ -35,9 +35,15 @@ Item {
         id: dash
 
         api: screen.api
-        messages: screen.messages
+        window: screen.Window.window
         bodyWidth: body.width
         onSignedOut: problem => screen.signedOut(problem)
+        // Straight to the message area, which outlives this screen as the messages of
+        // redeploys still running may.
+        Component.onCompleted: {
+            if (screen.messages)
+                dash.messages.raised.connect(screen.messages.show)
+        }
     }
 
     Shortcut {

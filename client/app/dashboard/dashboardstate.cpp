@@ -7,8 +7,8 @@
 #include "urlopener.h"
 #include "chartcards.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
+#include <QQmlEngine>
+#include <QWindow>
 
 #include <chrono>
 #include <stdexcept>
@@ -16,21 +16,6 @@
 namespace {
 
 constexpr std::chrono::seconds refreshPeriod{60};
-
-// Messages go to the window's message area, which stays when the dashboard goes.
-void showMessage(QObject *host, const QString &text) {
-    if (host)
-        QMetaObject::invokeMethod(host, "show", Q_ARG(QVariant, text), Q_ARG(QVariant, QVariant()));
-}
-
-// The window the dashboard is shown in: the one its item sits in.
-QWindow *windowOf(const QObject *object) {
-    for (; object; object = object->parent()) {
-        if (auto *item = qobject_cast<const QQuickItem *>(object))
-            return item->window();
-    }
-    return nullptr;
-}
 
 // What the sign-in screen says after a sign-out whose store operation failed.
 QString signOutProblem(std::optional<CredentialStoreError::Kind> kind) {
@@ -42,7 +27,10 @@ QString signOutProblem(std::optional<CredentialStoreError::Kind> kind) {
 
 } // namespace
 
-DashboardState::DashboardState(QObject *parent) : QObject(parent), clock_(&chartcards::now) {
+DashboardState::DashboardState(QObject *parent)
+    : QObject(parent), messages_(std::make_shared<MessageOutlet>()), clock_(&chartcards::now) {
+    // Shared with the redeploys still running, never the QML engine's to collect.
+    QQmlEngine::setObjectOwnership(messages_.get(), QQmlEngine::CppOwnership);
     timer_.setInterval(refreshPeriod);
     connect(&timer_, &QTimer::timeout, this, &DashboardState::refresh);
 }
@@ -56,11 +44,15 @@ void DashboardState::setApi(VerdanApi *api) {
     emit apiChanged();
 }
 
-void DashboardState::setMessages(QObject *messages) {
-    if (messages_ == messages)
+QWindow *DashboardState::window() const {
+    return window_;
+}
+
+void DashboardState::setWindow(QWindow *window) {
+    if (window_ == window)
         return;
-    messages_ = messages;
-    emit messagesChanged();
+    window_ = window;
+    emit windowChanged();
 }
 
 int DashboardState::appCount() const {
@@ -97,8 +89,7 @@ void DashboardState::setQuery(const QString &typed) {
 }
 
 void DashboardState::setHours(int hours) {
-    // The windows on offer: 1, 6 and 24 hours.
-    if (hours_ == hours || (hours != 1 && hours != 6 && hours != 24))
+    if (hours_ == hours || !chartcards::isWindow(hours))
         return;
     hours_ = hours;
     emit hoursChanged();
@@ -108,8 +99,11 @@ void DashboardState::setHours(int hours) {
 void DashboardState::setBodyWidth(double width) {
     if (bodyWidth_ == width)
         return;
+    const LayoutClass before = layoutClass();
     bodyWidth_ = width;
     emit bodyWidthChanged();
+    if (layoutClass() != before)
+        emit layoutChanged();
     rebuild();
 }
 
@@ -136,18 +130,6 @@ QVariantMap DashboardState::tileLayout(double width, bool compact) {
     return {{QStringLiteral("perLine"), layout.perLine},
             {QStringLiteral("tileWidth"), layout.tileWidth},
             {QStringLiteral("gap"), layout.gap}};
-}
-
-bool DashboardState::isWide(double width) {
-    return layoutclass::forWidth(width) == LayoutClass::Wide;
-}
-
-bool DashboardState::isNarrow(double width) {
-    return layoutclass::forWidth(width) == LayoutClass::Narrow;
-}
-
-int DashboardState::sideMargin(double width) {
-    return layoutclass::sideMargin(layoutclass::forWidth(width));
 }
 
 void DashboardState::open() {
@@ -203,7 +185,7 @@ void DashboardState::applyOverview(Overview overview) {
         return;
     if (!notifier_)
         notifier_ = Notifier::forApplication();
-    notifier_->notify(*notice, windowOf(this));
+    notifier_->notify(*notice, window_);
 }
 
 void DashboardState::setNotifier(Notifier *notifier) {
@@ -220,7 +202,7 @@ void DashboardState::startRedeploy(const QString &slug, const QString &name) {
 QCoro::Task<> DashboardState::runRedeploy(QString slug, QString name) {
     QPointer<DashboardState> self(this);
     QPointer<VerdanApi> api(api_);
-    QPointer<QObject> messages(messages_);
+    const std::shared_ptr<MessageOutlet> messages = messages_;
     redeploying_.insert(slug);
     rebuild();
 
@@ -233,14 +215,14 @@ QCoro::Task<> DashboardState::runRedeploy(QString slug, QString name) {
     }
     if (!failure) {
         // The slug stays for this dashboard's life: one redeploy per app per sign-in.
-        showMessage(messages, name + QStringLiteral(" is redeploying."));
+        messages->raise(name + QStringLiteral(" is redeploying."));
         co_return;
     }
     if (self) {
         self->redeploying_.remove(slug);
         self->rebuild();
     }
-    showMessage(messages, *failure);
+    messages->raise(*failure);
 }
 
 void DashboardState::openWebsite() const {

@@ -3,6 +3,7 @@
 #include "applistmodel.h"
 #include "chartcardinfo.h"
 #include "layoutclass.h"
+#include "messageoutlet.h"
 #include "overview.h"
 #include "statuschanges.h"
 #include "chartcards.h"
@@ -15,9 +16,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Notifier;
@@ -30,8 +33,11 @@ class DashboardState : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(VerdanApi *api READ api WRITE setApi NOTIFY apiChanged REQUIRED)
-    // The window's message area (anything with show(text)); it outlives the dashboard.
-    Q_PROPERTY(QObject *messages READ messages WRITE setMessages NOTIFY messagesChanged)
+    // The messages to show; they may still come after the dashboard has gone (see
+    // MessageOutlet), so the window's message area, which stays, listens to it.
+    Q_PROPERTY(MessageOutlet *messages READ messages CONSTANT)
+    // The window a notice's activation brings forward; the view hands in its own.
+    Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY windowChanged)
     Q_PROPERTY(AppListModel *apps READ apps CONSTANT)
     Q_PROPERTY(bool hasOverview READ hasOverview NOTIFY overviewChanged)
     Q_PROPERTY(int appCount READ appCount NOTIFY overviewChanged)
@@ -43,8 +49,13 @@ class DashboardState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList filterChoices READ filterChoices CONSTANT)
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(int hours READ hours WRITE setHours NOTIFY hoursChanged)
-    // The width the body has; every change rebuilds, as the charts' window moves with the clock.
+    // The width the body has, which sorts it into a layout class; every change also rebuilds,
+    // as the charts' window moves with the clock.
     Q_PROPERTY(double bodyWidth READ bodyWidth WRITE setBodyWidth NOTIFY bodyWidthChanged)
+    // The layout class of the body's width, and the list's side margin in it.
+    Q_PROPERTY(bool wide READ wide NOTIFY layoutChanged)
+    Q_PROPERTY(bool narrow READ narrow NOTIFY layoutChanged)
+    Q_PROPERTY(int sideMargin READ sideMargin NOTIFY layoutChanged)
     Q_PROPERTY(bool pullRefreshing READ pullRefreshing NOTIFY pullRefreshingChanged)
     // The summary tiles: {icon, accent, value, label, filter, accentLabel} for the five of them.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY overviewChanged)
@@ -58,8 +69,9 @@ public:
 
     VerdanApi *api() const { return api_; }
     void setApi(VerdanApi *api);
-    QObject *messages() const { return messages_; }
-    void setMessages(QObject *messages);
+    MessageOutlet *messages() const { return messages_.get(); }
+    QWindow *window() const;
+    void setWindow(QWindow *window);
 
     AppListModel *apps() { return &apps_; }
     const std::optional<Overview> &overview() const { return overview_; }
@@ -80,16 +92,16 @@ public:
     void setHours(int hours);
     double bodyWidth() const { return bodyWidth_; }
     void setBodyWidth(double width);
+    LayoutClass layoutClass() const { return layoutclass::forWidth(bodyWidth_); }
+    bool wide() const { return layoutClass() == LayoutClass::Wide; }
+    bool narrow() const { return layoutClass() == LayoutClass::Narrow; }
+    int sideMargin() const { return layoutclass::sideMargin(layoutClass()); }
     bool pullRefreshing() const { return pulls_ > 0; }
     QVariantList tiles() const;
     const ChartCardInfo &ramChart() const { return ramChart_; }
     const ChartCardInfo &cpuChart() const { return cpuChart_; }
     const QSet<QString> &redeploying() const { return redeploying_; }
 
-    // Layout classes of the body's width, for QML.
-    Q_INVOKABLE static bool isWide(double width);
-    Q_INVOKABLE static bool isNarrow(double width);
-    Q_INVOKABLE static int sideMargin(double width);
     // How the summary tiles flow in a group this wide: {perLine, tileWidth, gap}.
     Q_INVOKABLE static QVariantMap tileLayout(double width, bool compact);
 
@@ -119,7 +131,7 @@ public:
 
 signals:
     void apiChanged();
-    void messagesChanged();
+    void windowChanged();
     void overviewChanged();
     void shownCountChanged();
     void errorChanged();
@@ -127,6 +139,7 @@ signals:
     void queryChanged();
     void hoursChanged();
     void bodyWidthChanged();
+    void layoutChanged();
     void pullRefreshingChanged();
     void chartsChanged();
     // Signed out: the gate decides again. `problem` is what the sign-in screen should say
@@ -144,7 +157,8 @@ private:
     void rebuild();
 
     QPointer<VerdanApi> api_;
-    QPointer<QObject> messages_;
+    std::shared_ptr<MessageOutlet> messages_;
+    QPointer<QWindow> window_;
     bool opened_ = false;
 
     std::optional<Overview> overview_;
@@ -152,7 +166,7 @@ private:
     std::optional<QString> error_;
     QString filter_ = QStringLiteral("all");
     QString query_;
-    int hours_ = 24;
+    int hours_ = chartcards::windowHours.back();
     double bodyWidth_ = 0;
     std::function<chartcards::Instant()> clock_;
     QTimer timer_;

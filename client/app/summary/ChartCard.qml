@@ -15,7 +15,7 @@ SurfaceCard {
 
     signal hoursPicked(int hours)
 
-    readonly property var windows: [1, 6, 24]
+    readonly property var windows: ChartWindows.hours
 
     padding: compact ? 12 : 16
     Accessible.role: Accessible.Grouping
@@ -88,7 +88,7 @@ SurfaceCard {
                 anchors.right: parent.right
                 width: 104
                 dense: true
-                model: ["1 h", "6 h", "24 h"]
+                model: ChartWindows.menuLabels
                 currentIndex: card.windows.indexOf(card.info.hours)
                 Accessible.name: "Window"
                 onActivated: index => card.hoursPicked(card.windows[index])

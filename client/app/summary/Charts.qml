@@ -10,13 +10,13 @@ Column {
 
     property var ram
     property var cpu
-    property int hours: 24
+    property int hours: ChartWindows.hours[ChartWindows.hours.length - 1]
     property bool wide: false
     property bool narrow: false
 
     signal hoursPicked(int hours)
 
-    readonly property var windows: [1, 6, 24]
+    readonly property var windows: ChartWindows.hours
     readonly property real gap: narrow ? 8 : 12
 
     spacing: gap
@@ -27,7 +27,7 @@ Column {
         visible: charts.narrow
         compact: true
         showCheck: false
-        model: ["1h", "6h", "24h"]
+        model: ChartWindows.segmentLabels
         ownedIndex: true
         Accessible.name: "Window"
         currentIndex: charts.windows.indexOf(charts.hours)

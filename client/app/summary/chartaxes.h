@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chartcards.h"
+
 #include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -33,6 +35,6 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    int hours_ = 24;
+    int hours_ = chartcards::windowHours.back();
     qreal inset_ = 0;
 };

@@ -44,6 +44,6 @@ public:
     QString currentText;
     QString compactSubtitle;
     QString fullSubtitle; // with the peak
-    int hours = 24;
+    int hours = chartcards::windowHours.back();
     QList<QPointF> line;
 };

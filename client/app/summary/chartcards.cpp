@@ -23,6 +23,10 @@ Instant instantOf(const QDateTime &time) {
     return Instant(milliseconds(time.toMSecsSinceEpoch()));
 }
 
+bool isWindow(int hours) {
+    return std::find(windowHours.begin(), windowHours.end(), hours) != windowHours.end();
+}
+
 Cards build(const Overview &overview, int hours, Instant now) {
     const Instant since = now - microseconds(qint64(hours) * 3'600'000'000);
 

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -13,6 +14,10 @@
 namespace chartcards {
 
 using Instant = std::chrono::sys_time<std::chrono::microseconds>;
+
+// The windows on offer, in hours; the last one is where the dashboard starts.
+inline constexpr std::array<int, 3> windowHours{1, 6, 24};
+bool isWindow(int hours);
 Instant now();
 Instant instantOf(const QDateTime &time);
 

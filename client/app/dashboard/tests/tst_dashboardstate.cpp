@@ -16,13 +16,8 @@ using appjson::named;
 namespace {
 
 // Stands in for the window's message area.
-class MessageArea : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void show(const QVariant &text, const QVariant &action) {
-        Q_UNUSED(action);
-        shown.append(text.toString());
-    }
+// What the window's message area would show, in order; it outlives the dashboard.
+struct MessageArea {
     QStringList shown;
 };
 
@@ -64,7 +59,8 @@ struct DashboardFixture : ApiFixture {
         blockingWait(api->load());
         state = std::make_unique<DashboardState>();
         state->setApi(api.get());
-        state->setMessages(&messages);
+        QObject::connect(state->messages(), &MessageOutlet::raised,
+                         [this](const QString &text) { messages.shown.append(text); });
     }
 
     // Opens with the given first answer and waits until it has been applied.

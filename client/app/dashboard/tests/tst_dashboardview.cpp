@@ -57,6 +57,7 @@ import AppVerdan
 Item {
     id: root
     required property VerdanApi api
+    property alias messageArea: messageArea
 
     Start {
         anchors.fill: parent
@@ -492,6 +493,28 @@ private slots:
                      1);
         QCOMPARE(shownWithText("Ledger").size(), 0);
         QVERIFY(!fixture->api->token());
+    }
+
+    // A redeploy answered after the dashboard has gone still says so on the next screen.
+    void redeployMessageOutlivesTheDashboard() {
+        fixture->server.enqueue(overview());
+        QVERIFY(create(gateScene));
+        QTRY_COMPARE(shownWithText("Ledger").size(), 1);
+        QQuickItem *screen = findAll(window->contentItem(), [](QQuickItem *item) {
+                                 return item->property("dashboardState").isValid();
+                             }).first();
+        QObject *state = screen->property("dashboardState").value<QObject *>();
+        fixture->server.enqueue(ScriptedAnswer{.status = 202, .body = "{}", .delay = 1h});
+        QMetaObject::invokeMethod(state, "startRedeploy", Q_ARG(QString, "ledger"),
+                                  Q_ARG(QString, "Ledger"));
+        QVERIFY(fixture->server.waitForRequests(2));
+        QPointer<QQuickItem> gone(screen);
+        QMetaObject::invokeMethod(state, "signOut");
+        QTRY_VERIFY(!gone);
+        fixture->server.answerDelayedNow();
+        QTRY_COMPARE(
+            root->property("messageArea").value<QObject *>()->property("currentText").toString(),
+            QStringLiteral("Ledger is redeploying."));
     }
 
     void tryAgainRefreshes() {

@@ -30,10 +30,12 @@ private slots:
         QFETCH(int, margin);
         QCOMPARE(int(layoutclass::forWidth(width)), layout);
         QCOMPARE(layoutclass::sideMargin(layoutclass::forWidth(width)), margin);
-        // What QML asks: never both flags.
-        QCOMPARE(DashboardState::isWide(width), layout == int(LayoutClass::Wide));
-        QCOMPARE(DashboardState::isNarrow(width), layout == int(LayoutClass::Narrow));
-        QCOMPARE(DashboardState::sideMargin(width), margin);
+        // What QML reads from the dashboard's state: never both flags.
+        DashboardState state;
+        state.setBodyWidth(width);
+        QCOMPARE(state.wide(), layout == int(LayoutClass::Wide));
+        QCOMPARE(state.narrow(), layout == int(LayoutClass::Narrow));
+        QCOMPARE(state.sideMargin(), margin);
     }
 };
 
