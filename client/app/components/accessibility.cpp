@@ -3,6 +3,18 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtGlobal>
+
+// The one place the program uses Qt's private API. Qt Quick's accessible item and window
+// interfaces (QAccessibleQuickItem, QAccessibleQuickWindow), its Accessible attached object
+// and QQuickItemPrivate::isAccessible are not public, and Qt changes private classes in any
+// release without notice. They were read and tested against Qt 6.4; before building against
+// another Qt, read these classes in its sources again and widen the check (the Debian package
+// also pins the Qt it was built with).
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 0) || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#error "accessibility.cpp uses Qt Quick's private accessibility classes as of Qt 6.4: check them against this Qt"
+#endif
+
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qaccessiblequickview_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>

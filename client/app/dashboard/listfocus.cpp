@@ -1,6 +1,7 @@
 #include "listfocus.h"
 
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QQuickWindow>
 
 namespace {
@@ -9,7 +10,11 @@ namespace {
 constexpr int longestWalk = 10'000;
 
 // ListView.Contain: scrolls just enough to show the whole row, or its top when it is taller.
-constexpr int containMode = 4;
+// Read from the view's own enum, as QML reads it (the view's class is not public API).
+int containMode(const QQuickItem *view) {
+    const QMetaObject *meta = view->metaObject();
+    return meta->enumerator(meta->indexOfEnumerator("PositionMode")).keyToValue("Contain");
+}
 
 bool inside(const QQuickItem *ancestor, const QQuickItem *item) {
     for (const QQuickItem *p = item; p; p = p->parentItem()) {
@@ -81,7 +86,7 @@ QQuickItem *ListFocus::regionOf(QQuickItem *item) const {
 
 QQuickItem *ListFocus::rowItem(int row) {
     QMetaObject::invokeMethod(view_, "positionViewAtIndex", Q_ARG(int, row),
-                              Q_ARG(int, containMode));
+                              Q_ARG(int, containMode(view_)));
     QQuickItem *item = nullptr;
     QMetaObject::invokeMethod(view_, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
                               Q_ARG(int, row));
