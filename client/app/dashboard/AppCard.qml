@@ -43,8 +43,8 @@ SurfaceCard {
 
     readonly property bool compact: narrow
     // The redeploy button as a person would name it among many cards.
-    readonly property string redeployName: redeploying ? name + " is redeploying"
-                                                       : "Redeploy " + name
+    readonly property string redeployName: redeploying ? qsTr("%1 is redeploying").arg(name)
+                                                       : qsTr("Redeploy %1").arg(name)
     // The redeploy button, once made, stays while the card is reused for apps without one,
     // only hidden: making it again for the next app that has one costs more than keeping it.
     property bool redeployMade: false
@@ -310,13 +310,13 @@ SurfaceCard {
                 IconButton {
                     visible: card.hasUrl
                     icon.name: "open_in_new"
-                    toolTip: "Open website"
+                    toolTip: qsTr("Open website")
                     onClicked: UrlOpener.openLink(card.url)
                 }
                 IconButton {
                     visible: card.hasDownload
                     icon.name: "download"
-                    toolTip: "Download page"
+                    toolTip: qsTr("Download page")
                     onClicked: UrlOpener.openLink(card.download)
                 }
                 TextButton {

@@ -77,8 +77,8 @@ RowLayout {
         Layout.topMargin: header.compact ? -4 : 0
         Layout.rightMargin: -8
         icon.name: "more_vert"
-        toolTip: "More"
-        Accessible.name: "More options for " + header.name
+        toolTip: qsTr("More")
+        Accessible.name: qsTr("More options for %1").arg(header.name)
         onClicked: header.moreClicked(more)
     }
 }

@@ -29,7 +29,7 @@ Item {
     property Item searchField: null
     property alias redeployDialog: confirm
 
-    Accessible.name: "Dashboard"
+    Accessible.name: qsTr("Dashboard")
 
     DashboardState {
         id: dash
@@ -110,7 +110,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "App Verdan"
+                text: qsTr("App Verdan")
                 color: Theme.onSurface
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.titleLarge
@@ -127,14 +127,14 @@ Item {
 
             IconButton {
                 icon.name: "refresh"
-                toolTip: "Refresh"
+                toolTip: qsTr("Refresh")
                 onClicked: dash.refresh()
             }
             IconButton {
                 id: menuButton
 
                 icon.name: "more_vert"
-                toolTip: "Menu"
+                toolTip: qsTr("Menu")
                 onClicked: menu.popup(menuButton, menuButton.width - menu.width, menuButton.height)
             }
         }
@@ -143,17 +143,17 @@ Item {
             id: menu
 
             MenuEntry {
-                text: "Open website"
+                text: qsTr("Open website")
                 icon.name: "open_in_new"
                 onTriggered: dash.openWebsite()
             }
             MenuEntry {
-                text: "Sign out"
+                text: qsTr("Sign out")
                 icon.name: "logout"
                 onTriggered: dash.signOut()
             }
             MenuEntry {
-                text: "Sign out and forget password"
+                text: qsTr("Sign out and forget password")
                 icon.name: "delete"
                 onTriggered: dash.forgetEverything()
             }
@@ -353,7 +353,7 @@ Item {
                     visible: list.noneShown
                     topPadding: 24
                     horizontalAlignment: Text.AlignHCenter
-                    text: "No apps match."
+                    text: qsTr("No apps match.")
                     color: Theme.onSurfaceVariant
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyLarge
@@ -391,15 +391,15 @@ Item {
             open()
         }
 
-        title: "Redeploy " + appName + "?"
-        text: "It rebuilds from GitHub and takes 2-5 minutes."
+        title: qsTr("Redeploy %1?").arg(appName)
+        text: qsTr("It rebuilds from GitHub and takes 2-5 minutes.")
         actions: [
             TextButton {
-                text: "Cancel"
+                text: qsTr("Cancel")
                 onClicked: confirm.close()
             },
             FilledButton {
-                text: "Redeploy"
+                text: qsTr("Redeploy")
                 onClicked: {
                     confirm.confirmed = true
                     confirm.close()

@@ -35,7 +35,7 @@ Column {
 
         anchors.horizontalCenter: parent.horizontalCenter
         visible: box.retryable
-        text: "Try again"
+        text: qsTr("Try again")
         onClicked: box.retry()
     }
 }

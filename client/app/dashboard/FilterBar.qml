@@ -81,8 +81,8 @@ Flow {
         width: bar.wide ? 280 : bar.width
         dense: true
         leadingIcon: "search"
-        placeholderText: "Search apps\u2026"
-        Accessible.name: "Search apps"
+        placeholderText: qsTr("Search apps\u2026")
+        Accessible.name: qsTr("Search apps")
         onTextChanged: bar.queryEdited(text)
     }
 }

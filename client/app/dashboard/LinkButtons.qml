@@ -20,14 +20,15 @@ Column {
         visible: links.hasUrl
         icon.name: "open_in_new"
         text: links.urlLabel
-        Accessible.name: links.urlLabel !== "" ? "Open website " + links.urlLabel : "Open website"
+        Accessible.name: links.urlLabel !== "" ? qsTr("Open website %1").arg(links.urlLabel)
+                                                : qsTr("Open website")
         onClicked: UrlOpener.openLink(links.url)
     }
     TextButton {
         width: Math.min(implicitWidth, links.width)
         visible: links.hasDownload
         icon.name: "download"
-        text: "Download page"
+        text: qsTr("Download page")
         onClicked: UrlOpener.openLink(links.download)
     }
 }

@@ -60,7 +60,9 @@ Flow {
                 color: platform.entry.present ? Theme.onSurface : Theme.outline
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmall
-                Accessible.name: platform.entry.caption + (text !== "" ? ": " + text : "")
+                //: A platform column: its caption, then the app's value for the platform.
+                Accessible.name: text !== "" ? qsTr("%1: %2").arg(platform.entry.caption).arg(text)
+                                             : platform.entry.caption
             }
         }
     }

@@ -24,7 +24,7 @@ Rectangle {
     y: refreshing ? rest : Math.min(pull, threshold + rest) - height
     visible: y > -height
     Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Refreshing"
+    Accessible.name: qsTr("Refreshing")
     Accessible.ignored: !refreshing
 
     Behavior on y {

@@ -29,6 +29,6 @@ Row {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodyMedium
         Accessible.role: Accessible.StaticText
-        Accessible.name: "Status: " + text
+        Accessible.name: qsTr("Status: %1").arg(text)
     }
 }

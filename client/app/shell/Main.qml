@@ -13,7 +13,7 @@ ApplicationWindow {
 
     required property VerdanApi api
 
-    title: "App Verdan"
+    title: qsTr("App Verdan")
     width: 1100
     height: 760
     minimumWidth: 360

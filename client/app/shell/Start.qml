@@ -32,7 +32,7 @@ Item {
         Item {
             ProgressRing {
                 anchors.centerIn: parent
-                Accessible.name: "Loading"
+                Accessible.name: qsTr("Loading")
             }
         }
     }

@@ -50,7 +50,7 @@ Item {
                     }
                     // Text rather than Label: a Label resets its accessible role to plain text.
                     Text {
-                        text: "App Verdan"
+                        text: qsTr("App Verdan")
                         font.family: Theme.fontFamily
                         font.pixelSize: 24
                         font.bold: true
@@ -62,7 +62,7 @@ Item {
                 }
 
                 Label {
-                    text: "Sign in with the App Verdan password, then a code."
+                    text: qsTr("Sign in with the App Verdan password, then a code.")
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 14
                     wrapMode: Text.Wrap
@@ -71,18 +71,19 @@ Item {
 
                 OutlinedTextField {
                     id: userField
-                    label: "Username"
+                    label: qsTr("Username")
                     text: state.userField
                     onTextEdited: state.userField = text
-                    Accessible.name: "Username"
+                    Accessible.name: qsTr("Username")
                     KeyNavigation.tab: passwordField
                     Layout.fillWidth: true
                 }
 
                 OutlinedTextField {
                     id: passwordField
-                    label: "App Verdan password"
-                    supportingText: "In Bitwarden: APP_VERDAN_PASSWORD"
+                    label: qsTr("App Verdan password")
+                    //: %1 is the name of the Bitwarden entry, kept as it is.
+                    supportingText: qsTr("In Bitwarden: %1").arg("APP_VERDAN_PASSWORD")
                     password: true
                     passwordCharacter: "\u2022"
                     text: state.passwordField
@@ -97,14 +98,14 @@ Item {
                         if (activeFocus && state.passwordFieldHoldsPlaceholder)
                             selectAll()
                     }
-                    Accessible.name: "App Verdan password"
+                    Accessible.name: qsTr("App Verdan password")
                     KeyNavigation.tab: codeField
                     Layout.fillWidth: true
                 }
 
                 OutlinedTextField {
                     id: codeField
-                    label: "6-digit code"
+                    label: qsTr("6-digit code")
                     maximumLength: 7
                     font.pixelSize: 22
                     font.letterSpacing: 6
@@ -113,7 +114,7 @@ Item {
                     text: state.codeField
                     onTextEdited: state.codeField = text
                     onAccepted: state.signIn()
-                    Accessible.name: "6-digit code"
+                    Accessible.name: qsTr("6-digit code")
                     KeyNavigation.tab: signInButton
                     Layout.fillWidth: true
                 }
@@ -132,7 +133,7 @@ Item {
 
                 FilledButton {
                     id: signInButton
-                    text: "Sign in"
+                    text: qsTr("Sign in")
                     enabled: !state.busy
                     onClicked: state.signIn()
                     KeyNavigation.tab: emailButton
@@ -141,7 +142,7 @@ Item {
 
                 OutlinedButton {
                     id: emailButton
-                    text: "Email me a code"
+                    text: qsTr("Email me a code")
                     enabled: !state.busy
                     onClicked: state.emailMeACode()
                     KeyNavigation.tab: userField
@@ -149,7 +150,7 @@ Item {
                 }
 
                 Label {
-                    text: "The code comes from your authenticator app or the email."
+                    text: qsTr("The code comes from your authenticator app or the email.")
                     color: Theme.onSurfaceVariant
                     font.pixelSize: 12
                     horizontalAlignment: Text.AlignHCenter

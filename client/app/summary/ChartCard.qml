@@ -90,7 +90,7 @@ SurfaceCard {
                 dense: true
                 model: ChartWindows.menuLabels
                 currentIndex: card.windows.indexOf(card.info.hours)
-                Accessible.name: "Window"
+                Accessible.name: qsTr("Window")
                 onActivated: index => card.hoursPicked(card.windows[index])
             }
         }

@@ -29,7 +29,7 @@ Column {
         showCheck: false
         model: ChartWindows.segmentLabels
         ownedIndex: true
-        Accessible.name: "Window"
+        Accessible.name: qsTr("Window")
         currentIndex: charts.windows.indexOf(charts.hours)
         onActivated: (index, value) => charts.hoursPicked(charts.windows[index])
     }

@@ -20,7 +20,7 @@ Flow {
     spacing: layout.gap
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: "Summary"
+    Accessible.name: qsTr("Summary")
 
     Repeater {
         model: tally.tiles

@@ -23,7 +23,8 @@ T.AbstractButton {
     hoverEnabled: true
 
     Accessible.role: Accessible.Button
-    Accessible.name: info.label + " " + info.value
+    //: A tile as a screen reader reads it: the label, then the count ("Apps 12").
+    Accessible.name: qsTr("%1 %2").arg(info.label).arg(info.value)
 
     background: Rectangle {
         radius: 12
