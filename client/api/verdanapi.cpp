@@ -278,8 +278,7 @@ std::optional<nlohmann::json> VerdanApi::decode(const Answer &answer) {
     if (answer.status == 401) {
         const QByteArray challenge = answer.headers.value("www-authenticate");
         if (challenge.toLower().startsWith("basic"))
-            throw VerdanException(QStringLiteral("Wrong App Verdan username or password."), false,
-                                  true);
+            throw VerdanException(tr("Wrong App Verdan username or password."), false, true);
     }
 
     std::optional<nlohmann::json> document;
@@ -298,7 +297,7 @@ std::optional<nlohmann::json> VerdanApi::decode(const Answer &answer) {
     if (answer.status >= 200 && answer.status <= 299)
         return document;
 
-    QString message = QStringLiteral("App Verdan answered %1.").arg(answer.status);
+    QString message = tr("App Verdan answered %1.").arg(answer.status);
     if (document) {
         const auto error = document->find("error");
         if (error != document->end() && error->is_string())

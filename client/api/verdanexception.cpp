@@ -1,5 +1,8 @@
 #include "verdanexception.h"
 
+#include <QCoreApplication>
+
 VerdanException VerdanException::connection() {
-    return VerdanException(QStringLiteral("Can't reach App Verdan. Check your connection."));
+    return VerdanException(QCoreApplication::translate(
+        "VerdanException", "Can't reach App Verdan. Check your connection."));
 }

@@ -1,6 +1,7 @@
 #include "appcardtexts.h"
 #include "platformicon.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <array>
@@ -32,12 +33,18 @@ StatusTone statusTone(const std::optional<AppStatus> &status) {
     return status->up() ? StatusTone::Up : StatusTone::Down;
 }
 
+// The status, redeploy and caption texts are read again by every card the list makes or reuses
+// (a search keystroke does both), so each is translated once.
 QString statusText(const std::optional<AppStatus> &status) {
+    static const QString checking = QCoreApplication::translate("AppCard", "Checking");
+    static const QString up = QCoreApplication::translate("AppCard", "Up %1 ms");
+    //: %1 is the code the failed check gave, e.g. an HTTP status.
+    static const QString down = QCoreApplication::translate("AppCard", "Down (%1)");
     if (!status)
-        return QStringLiteral("Checking");
+        return checking;
     if (status->up())
-        return QStringLiteral("Up %1 ms").arg(status->ms());
-    return QStringLiteral("Down (") + status->code() + QLatin1Char(')');
+        return up.arg(status->ms());
+    return down.arg(status->code());
 }
 
 QString linkLabel(const QString &url) {
@@ -47,17 +54,23 @@ QString linkLabel(const QString &url) {
 }
 
 QString redeployText(bool redeploying) {
-    return redeploying ? QStringLiteral("Redeploying\u2026") : QStringLiteral("Redeploy");
+    static const QString started = QCoreApplication::translate("AppCard", "Redeploying…");
+    static const QString start = QCoreApplication::translate("AppCard", "Redeploy");
+    return redeploying ? started : start;
 }
 
 QList<PlatformColumn> platformColumns(const AppInfo &app) {
-    const auto column = [](const char *key, const char *caption,
+    static const QString web = QCoreApplication::translate("AppCard", "WEB");
+    static const QString mobile = QCoreApplication::translate("AppCard", "MOBILE");
+    static const QString desktop = QCoreApplication::translate("AppCard", "DESKTOP");
+    static const QString other = QCoreApplication::translate("AppCard", "OTHER");
+    const auto column = [](const char *key, const QString &caption,
                            const std::optional<QString> &value) {
         const QString name = QLatin1String(key);
-        return PlatformColumn{name, QLatin1String(caption), platformIcon(name), value};
+        return PlatformColumn{name, caption, platformIcon(name), value};
     };
-    return {column("web", "WEB", app.web()), column("mobile", "MOBILE", app.mobile()),
-            column("desktop", "DESKTOP", app.desktop()), column("other", "OTHER", app.other())};
+    return {column("web", web, app.web()), column("mobile", mobile, app.mobile()),
+            column("desktop", desktop, app.desktop()), column("other", other, app.other())};
 }
 
 QList<Chip> compactChips(const AppInfo &app) {
@@ -76,16 +89,19 @@ QList<Chip> compactChips(const AppInfo &app) {
 }
 
 QList<MenuLink> menuLinks(const AppInfo &app, const QString &codeHosting) {
+    // Built only when a menu opens: translated each time.
     QList<MenuLink> links;
     if (app.url())
-        links.append({QStringLiteral("Open website"), *app.url()});
+        links.append({QCoreApplication::translate("AppCard", "Open website"), *app.url()});
     if (app.download())
-        links.append({QStringLiteral("Download page"), *app.download()});
+        links.append({QCoreApplication::translate("AppCard", "Download page"), *app.download()});
     if (app.repo()) {
         const QString repo = codeHosting + *app.repo();
-        links.append({QStringLiteral("Open repo"), repo});
-        links.append({QStringLiteral("Builds (Actions)"), repo + QStringLiteral("/actions")});
-        links.append({QStringLiteral("Releases"), repo + QStringLiteral("/releases")});
+        links.append({QCoreApplication::translate("AppCard", "Open repo"), repo});
+        links.append({QCoreApplication::translate("AppCard", "Builds (Actions)"),
+                      repo + QStringLiteral("/actions")});
+        links.append({QCoreApplication::translate("AppCard", "Releases"),
+                      repo + QStringLiteral("/releases")});
     }
     return links;
 }

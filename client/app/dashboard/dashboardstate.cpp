@@ -7,10 +7,12 @@
 #include "urlopener.h"
 #include "chartcards.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QWindow>
 
 #include <chrono>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -20,10 +22,22 @@ constexpr std::chrono::seconds refreshPeriod{60};
 // What the sign-in screen says after a sign-out whose store operation failed.
 QString signOutProblem(std::optional<CredentialStoreError::Kind> kind) {
     if (kind == CredentialStoreError::Kind::Damaged)
-        return QStringLiteral("Signed out. The saved sign-in was damaged and has been removed.");
-    return QStringLiteral("Signed out, but the saved sign-in couldn't be removed from this "
-                          "computer, so the next start may sign in again.");
+        return QCoreApplication::translate(
+            "DashboardState", "Signed out. The saved sign-in was damaged and has been removed.");
+    return QCoreApplication::translate("DashboardState",
+                                       "Signed out, but the saved sign-in couldn't be removed from "
+                                       "this computer, so the next start may sign in again.");
 }
+
+// The chips' labels, one per value of appfilter::filterValues and in its order.
+constexpr const char *filterLabels[] = {
+    QT_TRANSLATE_NOOP("DashboardState", "All"),
+    QT_TRANSLATE_NOOP("DashboardState", "Web"),
+    QT_TRANSLATE_NOOP("DashboardState", "Mobile"),
+    QT_TRANSLATE_NOOP("DashboardState", "Desktop"),
+    QT_TRANSLATE_NOOP("DashboardState", "Other"),
+};
+static_assert(std::size(filterLabels) == std::size(appfilter::filterValues));
 
 } // namespace
 
@@ -69,12 +83,10 @@ void DashboardState::setFilter(const QString &filter) {
 
 QVariantList DashboardState::filterChoices() {
     QVariantList choices;
-    for (const char *value : appfilter::filterValues) {
-        const QString text = QLatin1String(value);
-        // Labelled with the value's first letter upper-cased: "All", "Web", ...
-        choices.append(
-            QVariantMap{{QStringLiteral("value"), text},
-                        {QStringLiteral("label"), text.left(1).toUpper() + text.mid(1)}});
+    for (std::size_t i = 0; i < std::size(appfilter::filterValues); ++i) {
+        const QString value = QLatin1String(appfilter::filterValues[i]);
+        choices.append(QVariantMap{{QStringLiteral("value"), value},
+                                   {QStringLiteral("label"), tr(filterLabels[i])}});
     }
     return choices;
 }
@@ -215,7 +227,7 @@ QCoro::Task<> DashboardState::runRedeploy(QString slug, QString name) {
     }
     if (!failure) {
         // The slug stays for this dashboard's life: one redeploy per app per sign-in.
-        messages->raise(name + QStringLiteral(" is redeploying."));
+        messages->raise(tr("%1 is redeploying.").arg(name));
         co_return;
     }
     if (self) {

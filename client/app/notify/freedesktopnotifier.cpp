@@ -81,8 +81,8 @@ void FreedesktopNotifier::sendWaiting() {
     };
     // The default action is what activating the notice does; the label shows where servers
     // list actions as buttons.
-    const QStringList actions{defaultAction, QStringLiteral("Open App Verdan")};
-    notify << QStringLiteral("App Verdan") << replaces_ << QString::fromLatin1(buildconfig::appId)
+    const QStringList actions{defaultAction, tr("Open App Verdan")};
+    notify << tr("App Verdan") << replaces_ << QString::fromLatin1(buildconfig::appId)
            << notice.summary << (markup ? notice.body.toHtmlEscaped() : notice.body) << actions
            << hints << -1;
     calling_ = true;

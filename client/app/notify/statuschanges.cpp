@@ -1,5 +1,6 @@
 #include "statuschanges.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -18,28 +19,34 @@ QString names(const QList<const AppInfo *> &apps) {
         parts.append(nameOf(*apps[i]));
     QString text = parts.join(QStringLiteral(", "));
     if (listed < count)
-        text += QStringLiteral(" and %1 more").arg(count - listed);
+        text = QCoreApplication::translate("StatusChanges", "%1 and %n more", nullptr,
+                                           int(count - listed))
+                   .arg(text);
     return text;
 }
 
 // "Atlas Shop is down (503)"; "3 apps are down: Atlas Shop, Harbor Tracker, Fjord Chat".
 QString downText(const QList<const AppInfo *> &apps) {
     if (apps.size() > 1)
-        return QStringLiteral("%1 apps are down: %2")
-            .arg(QString::number(apps.size()), names(apps));
+        return QCoreApplication::translate("StatusChanges", "%n apps are down: %1", nullptr,
+                                           int(apps.size()))
+            .arg(names(apps));
     const AppInfo &app = *apps.first();
     const QString &code = app.status()->code();
-    return code.isEmpty() ? QStringLiteral("%1 is down").arg(nameOf(app))
-                          : QStringLiteral("%1 is down (%2)").arg(nameOf(app), code);
+    return code.isEmpty()
+               ? QCoreApplication::translate("StatusChanges", "%1 is down").arg(nameOf(app))
+               : QCoreApplication::translate("StatusChanges", "%1 is down (%2)")
+                     .arg(nameOf(app), code);
 }
 
 // "Atlas Shop is up again (87 ms)"; "2 apps are up again: Atlas Shop, Fjord Chat".
 QString upText(const QList<const AppInfo *> &apps) {
     if (apps.size() > 1)
-        return QStringLiteral("%1 apps are up again: %2")
-            .arg(QString::number(apps.size()), names(apps));
+        return QCoreApplication::translate("StatusChanges", "%n apps are up again: %1", nullptr,
+                                           int(apps.size()))
+            .arg(names(apps));
     const AppInfo &app = *apps.first();
-    return QStringLiteral("%1 is up again (%2 ms)")
+    return QCoreApplication::translate("StatusChanges", "%1 is up again (%2 ms)")
         .arg(nameOf(app), QString::number(app.status()->ms()));
 }
 

@@ -12,7 +12,6 @@
 namespace {
 
 const wchar_t windowClass[] = L"AppVerdanTrayIcon";
-const wchar_t tipText[] = L"App Verdan";
 
 // The program's icon at one size: the executable's own (the resource Qt also takes as the
 // window icon), else the application's window icon, else the system's generic one.
@@ -82,7 +81,7 @@ NOTIFYICONDATAW TrayIcon::iconData(UINT flags) const {
     data.uFlags = flags;
     data.uCallbackMessage = callbackMessage;
     data.hIcon = icon_;
-    copyInto(data.szTip, QString::fromWCharArray(tipText));
+    copyInto(data.szTip, tr("App Verdan"));
     return data;
 }
 

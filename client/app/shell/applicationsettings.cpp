@@ -10,7 +10,8 @@
 #include <QQuickStyle>
 
 void applyApplicationSettings() {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("App Verdan"));
+    QGuiApplication::setApplicationDisplayName(
+        QCoreApplication::translate("ApplicationSettings", "App Verdan"));
     // The shell finds the desktop entry and its icon by this id (the Wayland app id); the
     // window's own icon serves where it does not, such as a run from the build folder.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(buildconfig::appId));

@@ -23,7 +23,7 @@ QCoro::Task<> StartState::load() {
         co_await api_->load();
     } catch (const std::exception &) {
         // A damaged store has been removed; the operator signs in afresh.
-        problem = QStringLiteral("Couldn't read the saved sign-in. Please sign in again.");
+        problem = tr("Couldn't read the saved sign-in. Please sign in again.");
     }
     if (!self)
         co_return;

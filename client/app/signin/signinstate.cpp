@@ -96,7 +96,7 @@ void SignInState::emailMeACode() {
         return;
     QPointer<VerdanApi> api(api_);
     run([api]() -> QCoro::Task<> { co_await api->emailMeACode(); },
-        QStringLiteral("Code sent to your email (works 10 minutes)."));
+        tr("Code sent to your email (works 10 minutes)."));
 }
 
 QCoro::Task<> SignInState::run(std::function<QCoro::Task<>()> action,
@@ -123,8 +123,8 @@ QCoro::Task<> SignInState::run(std::function<QCoro::Task<>()> action,
     } catch (const std::exception &) {
         // Not an answer of the service: the only other failure is the store refusing to save.
         if (self)
-            self->setMessage(saving ? QStringLiteral("Couldn't save the password on this computer.")
-                                    : QStringLiteral("Something went wrong. Please try again."),
+            self->setMessage(saving ? tr("Couldn't save the password on this computer.")
+                                    : tr("Something went wrong. Please try again."),
                              true);
     }
     if (self)

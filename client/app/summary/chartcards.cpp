@@ -2,6 +2,8 @@
 
 #include "numberformat.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace chartcards {
@@ -30,9 +32,11 @@ bool isWindow(int hours) {
 Cards build(const Overview &overview, int hours, Instant now) {
     const Instant since = now - microseconds(qint64(hours) * 3'600'000'000);
 
-    Card ram{QStringLiteral("RAM"), QStringLiteral("Server RAM usage"),
+    Card ram{QCoreApplication::translate("ChartCards", "RAM"),
+             QCoreApplication::translate("ChartCards", "Server RAM usage"),
              QStringLiteral("memory"), indigo, std::nullopt, {}, since, hours, {}, {}};
-    Card cpu{QStringLiteral("CPU"), QStringLiteral("Server CPU usage"),
+    Card cpu{QCoreApplication::translate("ChartCards", "CPU"),
+             QCoreApplication::translate("ChartCards", "Server CPU usage"),
              QStringLiteral("developer_board"), green, std::nullopt, {}, since, hours, {}, {}};
 
     const Sample *last = nullptr;
@@ -53,22 +57,29 @@ Cards build(const Overview &overview, int hours, Instant now) {
     if (last) {
         ram.current = last->ramPercent();
         const QString used = numberformat::oneDecimal(last->ramUsedGb());
-        ram.compactSubtitle = used + QStringLiteral(" / ") + totalGb + QStringLiteral(" GB");
-        ram.fullSubtitle = QStringLiteral("Used ") + used + QStringLiteral(" GB / ") + totalGb +
-                           QStringLiteral(" GB");
+        ram.compactSubtitle =
+            QCoreApplication::translate("ChartCards", "%1 / %2 GB").arg(used, totalGb);
+        ram.fullSubtitle =
+            QCoreApplication::translate("ChartCards", "Used %1 GB / %2 GB").arg(used, totalGb);
     } else {
-        ram.compactSubtitle = ram.fullSubtitle = QStringLiteral("Collecting data\u2026");
+        ram.compactSubtitle = ram.fullSubtitle =
+            QCoreApplication::translate("ChartCards", "Collecting data…");
     }
 
+    // Not a %n plural: the service's count of cores may be anything, even negative, and %n
+    // stays unreplaced for a negative count.
     const QString cores = QString::number(overview.cores());
     if (lastCpu) {
         cpu.current = lastCpu->cpuPercent();
         const double usedCores = *cpu.current / 100.0 * overview.cores();
         const QString used = numberformat::oneDecimal(usedCores);
-        cpu.compactSubtitle = used + QStringLiteral(" of ") + cores + QStringLiteral(" cores");
-        cpu.fullSubtitle = QStringLiteral("Used ") + cpu.compactSubtitle;
+        cpu.compactSubtitle =
+            QCoreApplication::translate("ChartCards", "%1 of %2 cores").arg(used, cores);
+        cpu.fullSubtitle =
+            QCoreApplication::translate("ChartCards", "Used %1 of %2 cores").arg(used, cores);
     } else {
-        cpu.compactSubtitle = cpu.fullSubtitle = cores + QStringLiteral(" cores");
+        cpu.compactSubtitle = cpu.fullSubtitle =
+            QCoreApplication::translate("ChartCards", "%1 cores").arg(cores);
     }
     return {std::move(ram), std::move(cpu)};
 }
@@ -91,13 +102,15 @@ QString fullSubtitleWithPeak(const Card &card) {
     const std::optional<double> top = peak(card.points);
     if (!top)
         return card.fullSubtitle;
-    return card.fullSubtitle + QStringLiteral(" \u00b7 peak ") + numberformat::rounded(*top) +
-           QLatin1Char('%');
+    //: The full subtitle, then the highest value in the window, in per cent.
+    return QCoreApplication::translate("ChartCards", "%1 · peak %2%")
+        .arg(card.fullSubtitle, numberformat::rounded(*top));
 }
 
 QString collectingText(bool compact) {
-    return compact ? QStringLiteral("Collecting\u2026")
-                   : QStringLiteral("Collecting data (one point per minute)\u2026");
+    return compact ? QCoreApplication::translate("ChartCards", "Collecting…")
+                   : QCoreApplication::translate("ChartCards",
+                                                 "Collecting data (one point per minute)…");
 }
 
 } // namespace chartcards

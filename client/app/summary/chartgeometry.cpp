@@ -2,6 +2,8 @@
 
 #include "numberformat.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -103,9 +105,11 @@ QList<AxisLabel> leftLabels() {
 QList<AxisLabel> bottomLabels(int hours) {
     const QString middle =
         hours == 1 ? numberformat::oneDecimal(hours / 2.0) : numberformat::rounded(hours / 2.0);
-    return {{0, QString::number(hours) + QStringLiteral("h ago")},
-            {50, middle + QStringLiteral("h ago")},
-            {100, QStringLiteral("Now")}};
+    //: A label under a chart: so many hours before now ("24h ago", "0.5h ago").
+    const QString ago = QCoreApplication::translate("ChartGeometry", "%1h ago");
+    return {{0, ago.arg(QString::number(hours))},
+            {50, ago.arg(middle)},
+            {100, QCoreApplication::translate("ChartGeometry", "Now")}};
 }
 
 QList<LabelBox> labelBoxes(const QRectF &plot, int hours) {

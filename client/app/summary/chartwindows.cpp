@@ -12,13 +12,15 @@ QVariantList ChartWindows::hours() {
 QStringList ChartWindows::segmentLabels() {
     QStringList labels;
     for (const int hours : chartcards::windowHours)
-        labels.append(QString::number(hours) + QLatin1Char('h'));
+        //: A window of so many hours in the narrow layout's selector ("24h").
+        labels.append(tr("%1h").arg(hours));
     return labels;
 }
 
 QStringList ChartWindows::menuLabels() {
     QStringList labels;
     for (const int hours : chartcards::windowHours)
-        labels.append(QString::number(hours) + QStringLiteral(" h"));
+        //: A window of so many hours in a chart card's menu ("24 h").
+        labels.append(tr("%1 h").arg(hours));
     return labels;
 }

@@ -2,6 +2,8 @@
 
 #include "platformicon.h"
 
+#include <QCoreApplication>
+
 namespace summarytiles {
 
 namespace {
@@ -33,14 +35,15 @@ QList<Tile> tiles(const Overview &overview) {
     const auto platform = [](const char *key) { return platformIcon(QLatin1String(key)); };
     return {
         {QStringLiteral("grid_view"), violet, number(overview.apps().size()),
-         QStringLiteral("Apps"), QStringLiteral("all")},
-        {platform("web"), blue, number(web), QStringLiteral("Web"), QStringLiteral("web")},
-        {platform("mobile"), green, number(mobile), QStringLiteral("Mobile"),
-         QStringLiteral("mobile")},
-        {platform("desktop"), orange, number(desktop), QStringLiteral("Desktop"),
-         QStringLiteral("desktop")},
+         QCoreApplication::translate("SummaryTiles", "Apps"), QStringLiteral("all")},
+        {platform("web"), blue, number(web), QCoreApplication::translate("SummaryTiles", "Web"),
+         QStringLiteral("web")},
+        {platform("mobile"), green, number(mobile),
+         QCoreApplication::translate("SummaryTiles", "Mobile"), QStringLiteral("mobile")},
+        {platform("desktop"), orange, number(desktop),
+         QCoreApplication::translate("SummaryTiles", "Desktop"), QStringLiteral("desktop")},
         {QStringLiteral("monitor_heart"), green, number(up) + QLatin1Char('/') + number(monitored),
-         QStringLiteral("Up now"), QStringLiteral("all"), true},
+         QCoreApplication::translate("SummaryTiles", "Up now"), QStringLiteral("all"), true},
     };
 }
 
