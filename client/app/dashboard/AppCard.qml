@@ -3,7 +3,6 @@ import QtQuick.Layouts
 import AppVerdan.Theme
 import AppVerdan.Components
 import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // One hosted app on the dashboard, in the wide (one row), medium (stacked) or compact (narrow

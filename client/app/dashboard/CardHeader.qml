@@ -2,8 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // The head of an app card: the avatar in the app's colour, the name with the description below

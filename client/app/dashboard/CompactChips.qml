@@ -1,8 +1,6 @@
 import QtQuick
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // The chips of a compact app card: strong ones for the platforms, then stack entries and "+N".

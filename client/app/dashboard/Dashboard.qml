@@ -3,7 +3,6 @@ import QtQuick.Controls
 import AppVerdan.Api
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
 import AppVerdan.Summary
 import AppVerdan.Dashboard
 

@@ -1,8 +1,6 @@
 import QtQuick
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // A failed refresh: the message centred in the error colour and, when retryable, "Try again"

@@ -1,8 +1,6 @@
 import QtQuick
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // The dashboard's filter bar: one choice chip per platform filter, then the search field.

@@ -2,7 +2,6 @@ import QtQuick
 import AppVerdan.Theme
 import AppVerdan.Components
 import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // An app's website and download page as text buttons, one per line; absent links take no line.

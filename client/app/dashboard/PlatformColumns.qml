@@ -1,8 +1,6 @@
 import QtQuick
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // The four platform columns of an app card, as many to a line as fit: caption, icon (primary

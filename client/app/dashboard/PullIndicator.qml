@@ -1,8 +1,6 @@
 import QtQuick
 import AppVerdan.Theme
 import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // Pull-to-refresh: a disc that follows the pull with a growing arc, then spins in place until

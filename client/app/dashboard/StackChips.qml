@@ -1,8 +1,5 @@
 import QtQuick
 import AppVerdan.Theme
-import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // Every entry of an app's technology stack as a small label, the first one emphasised.

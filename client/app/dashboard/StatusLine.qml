@@ -1,8 +1,5 @@
 import QtQuick
 import AppVerdan.Theme
-import AppVerdan.Components
-import AppVerdan.Platform
-import AppVerdan.Summary
 import AppVerdan.Dashboard
 
 // The result of an app's last health check: a small filled circle, then the text.

@@ -1,6 +1,5 @@
 import QtQuick
 import AppVerdan.Theme
-import AppVerdan.Components
 import AppVerdan.Summary
 
 // The five summary tiles, flowing in lines whose tile count and widths follow the group's own
