@@ -38,6 +38,10 @@ T.Button {
 
     Accessible.name: text
 
+    // Enter and Return press the focused button too.
+    Keys.onReturnPressed: event => ButtonKeys.press(control, event)
+    Keys.onEnterPressed: event => ButtonKeys.press(control, event)
+
     contentItem: Item {
         implicitWidth: (control.hasIcon ? 18 + control.spacing : 0) + label.implicitWidth
         implicitHeight: Math.max(18, label.implicitHeight)

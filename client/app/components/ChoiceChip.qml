@@ -9,6 +9,10 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
+    // Enter and Return press the focused button too.
+    Keys.onReturnPressed: event => ButtonKeys.press(control, event)
+    Keys.onEnterPressed: event => ButtonKeys.press(control, event)
+
     property bool showCheck: true
 
     readonly property string leading: checked && showCheck ? "check" : icon.name

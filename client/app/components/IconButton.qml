@@ -9,6 +9,10 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
+    // Enter and Return press the focused button too.
+    Keys.onReturnPressed: event => ButtonKeys.press(control, event)
+    Keys.onEnterPressed: event => ButtonKeys.press(control, event)
+
     property string toolTip
     // A press puts the tooltip away (it would cover the menu or dialog the press opens) until
     // the pointer and the keyboard focus have both left the button.

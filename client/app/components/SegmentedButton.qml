@@ -100,6 +100,9 @@ FocusScope {
                 Accessible.checked: checked
 
                 onClicked: control.pick(index)
+                // Enter and Return press the focused segment too.
+                Keys.onReturnPressed: event => ButtonKeys.press(segment, event)
+                Keys.onEnterPressed: event => ButtonKeys.press(segment, event)
                 Keys.onLeftPressed: moveFocus(index - 1)
                 Keys.onRightPressed: moveFocus(index + 1)
 

@@ -10,6 +10,10 @@ import AppVerdan.Summary
 T.AbstractButton {
     id: tile
 
+    // Enter and Return press the focused button too.
+    Keys.onReturnPressed: event => ButtonKeys.press(tile, event)
+    Keys.onEnterPressed: event => ButtonKeys.press(tile, event)
+
     required property var info
     property bool compact: false
 

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -28,6 +29,8 @@ private slots:
     void createsWithoutWarnings();
     void disabledButtonIgnoresClicks_data();
     void disabledButtonIgnoresClicks();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
     void textFieldFloatsLabel_data();
     void textFieldFloatsLabel();
     void textFieldTakesTypedText();
@@ -197,6 +200,58 @@ void ComponentsTest::disabledButtonIgnoresClicks() {
 
     click(button);
     QCOMPARE(clicked.count(), enabled ? 1 : 0);
+}
+
+// Real key events on a focused button: Enter and Return press it as Space does, once per
+// press however long the key is held; a disabled button and a modified key do nothing.
+void ComponentsTest::keysPressTheFocusedButton_data() {
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+
+    const QList<std::pair<const char *, QByteArray>> buttons{
+        {"FilledButton", "FilledButton { text: 'Go' }"},
+        {"OutlinedButton", "OutlinedButton { text: 'Go' }"},
+        {"TextButton", "TextButton { text: 'Go' }"},
+        {"IconButton", "IconButton { icon.name: 'more_vert'; toolTip: 'More options for Birch' }"},
+        {"ChoiceChip", "ChoiceChip { text: 'Web'; checkable: false }"},
+    };
+    for (const auto &[name, qml] : buttons) {
+        QTest::addRow("%s Return", name) << qml << int(Qt::Key_Return) << 0 << 1;
+        QTest::addRow("%s Enter", name) << qml << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                        << 1;
+        QTest::addRow("%s Space", name) << qml << int(Qt::Key_Space) << 0 << 1;
+        QTest::addRow("%s Ctrl+Return", name) << qml << int(Qt::Key_Return)
+                                              << int(Qt::ControlModifier) << 0;
+    }
+    QTest::newRow("disabled Return")
+        << QByteArray("FilledButton { text: 'Go'; enabled: false }") << int(Qt::Key_Return) << 0
+        << 0;
+}
+
+void ComponentsTest::keysPressTheFocusedButton() {
+    QFETCH(QByteArray, qml);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    QQuickItem *button = create(qml);
+    QVERIFY(button);
+    window_.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window_));
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasActiveFocus() || !button->isEnabled());
+    QSignalSpy clicked(button, SIGNAL(clicked()));
+
+    const auto keys = Qt::KeyboardModifiers(modifiers);
+    QTest::keyPress(&window_, Qt::Key(key), keys);
+    // Held down: the repeats press nothing more.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, key, keys, QString(), true);
+        QCoreApplication::sendEvent(&window_, &repeat);
+    }
+    QTest::keyRelease(&window_, Qt::Key(key), keys);
+    QCOMPARE(clicked.count(), presses);
 }
 
 void ComponentsTest::textFieldFloatsLabel_data() {
