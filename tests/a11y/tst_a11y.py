@@ -429,6 +429,8 @@ class DashboardTest(unittest.TestCase):
         wait_until(lambda: "POST /api/redeploy/larkspur-notes" in self.service.log(),
                    "the redeploy request")
         client.wait_for("alert", "Larkspur Notes is redeploying.")
+        # The button's name holds the label it shows (WCAG 2.5.3).
+        client.wait_for("push button", "Redeploying\u2026 Larkspur Notes")
         # A card's menu, made when it first opens, lists the app's pages.
         client.press("push button", "More options for Larkspur Notes")
         client.wait_for("menu item", "Open repo")

@@ -118,6 +118,11 @@ public:
         case QAccessible::Value:
             // Every text query (ranges, counts, words) is answered from this.
             return mask();
+        case QAccessible::Description: {
+            // Qt blanks every text of a password field; its hint line is no secret.
+            const auto *attached = QQuickAccessibleAttached::attachedProperties(item());
+            return attached ? attached->description() : QString();
+        }
         default:
             return QAccessibleQuickItem::text(type);
         }

@@ -41,9 +41,10 @@ SurfaceCard {
     signal redeploy()
 
     readonly property bool compact: narrow
-    // The redeploy button as a person would name it among many cards.
-    readonly property string redeployName: redeploying ? qsTr("%1 is redeploying").arg(name)
-                                                       : qsTr("Redeploy %1").arg(name)
+    // The redeploy button as a person would name it among many cards: its label, then the app
+    // ("Redeploy Atlas Shop", "Redeploying… Atlas Shop"), so that the name holds what it shows.
+    //: %1 is the button's label, %2 the app's name.
+    readonly property string redeployName: qsTr("%1 %2").arg(redeployText).arg(name)
     // The redeploy button, once made, stays while the card is reused for apps without one,
     // only hidden: making it again for the next app that has one costs more than keeping it.
     property bool redeployMade: false

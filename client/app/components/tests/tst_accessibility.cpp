@@ -197,13 +197,17 @@ void AccessibilityTest::hiddenItemsAreNotInTheTree() {
 
 void AccessibilityTest::passwordFieldGivesNameAndMaskOnly() {
     QQuickItem *field = create("OutlinedTextField { label: 'App Verdan password'; password: true;"
-                               " revealable: true; text: 's3cret pass' }");
+                               " revealable: true; text: 's3cret pass';"
+                               " supportingText: 'In Bitwarden: APP_VERDAN_PASSWORD' }");
     QVERIFY(field);
     QAccessibleInterface *iface = accessible(field);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::EditableText);
     QVERIFY(iface->state().passwordEdit);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("App Verdan password"));
+    // Its hint line is its description, as any field's is.
+    QCOMPARE(iface->text(QAccessible::Description),
+             QStringLiteral("In Bitwarden: APP_VERDAN_PASSWORD"));
 
     const QString mask(11, QChar(0x2022));
     QCOMPARE(iface->text(QAccessible::Value), mask);
