@@ -33,15 +33,15 @@ QCoro::Task<> MemoryCredentialStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> MemoryCredentialStore::remove(QString key) {
+    co_await pause(delay);
     if (failRemoves)
         throw CredentialStoreError(*failRemoves, "test store: remove refused");
     entries.remove(key);
-    co_return;
 }
 
 QCoro::Task<> MemoryCredentialStore::removeAll() {
+    co_await pause(delay);
     if (failRemoves)
         throw CredentialStoreError(*failRemoves, "test store: remove refused");
     entries.clear();
-    co_return;
 }

@@ -256,21 +256,21 @@ QCoro::Task<> DashboardState::runSignOut(bool forget) {
     QPointer<VerdanApi> api(api_);
     if (!api)
         co_return;
-    // The client forgets the token (and the password) before the store is asked; whatever
-    // the store answers, the dashboard ends, and the sign-in screen tells what was left.
-    QString problem;
-    try {
-        if (forget)
-            co_await api->forgetEverything();
-        else
-            co_await api->signOut();
-    } catch (const CredentialStoreError &e) {
-        problem = signOutProblem(e.kind());
-    } catch (const std::exception &) {
-        problem = signOutProblem(std::nullopt);
-    }
+    // The client forgets the token (and the password) in the call's first step, which runs at
+    // once, before the store is asked. So the dashboard ends now, whatever the store takes (a
+    // locked keyring may never answer); a store that fails says so once it answers, in the
+    // window's message area, which outlives the dashboard.
+    QCoro::Task<> removal = forget ? api->forgetEverything() : api->signOut();
+    const std::shared_ptr<MessageOutlet> messages = messages_;
     if (self)
-        emit self->signedOut(problem);
+        emit self->signedOut(QString());
+    try {
+        co_await std::move(removal);
+    } catch (const CredentialStoreError &e) {
+        messages->raise(signOutProblem(e.kind()));
+    } catch (const std::exception &) {
+        messages->raise(signOutProblem(std::nullopt));
+    }
 }
 
 void DashboardState::setOverview(Overview overview) {

@@ -439,8 +439,8 @@ private slots:
     }
 
     // A store that cannot remove the token (a locked keyring, a damaged file) does not keep
-    // the dashboard: the client forgets the token in memory, the dashboard ends and the
-    // sign-in screen is told.
+    // the dashboard: the client forgets the token in memory, the dashboard ends at once and the
+    // window's message area tells what was left once the store has answered.
     void signingOutEndsWhateverTheStoreSays_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("how");
@@ -474,12 +474,32 @@ private slots:
             f.state->refresh();
         }
         QTRY_COMPARE(signedOut.count(), 1);
-        QCOMPARE(signedOut[0][0].toString(), problem);
+        QCOMPARE(signedOut[0][0].toString(), QString());
         QVERIFY(!f.api->token());
         QVERIFY(!f.api->signedIn());
         QCOMPARE(f.api->hasPassword(), how != "forget");
         QVERIFY(f.store->entries.contains("token")); // the double removed nothing
-        QVERIFY(f.messages.shown.isEmpty());
+        QTRY_COMPARE(f.messages.shown, QStringList{problem});
+    }
+
+    // A store that does not answer (a keyring waiting for a prompt nobody answers) keeps
+    // nothing: the dashboard ends at once, with the fields already cleared.
+    void signingOutDoesNotWaitForTheStore_data() {
+        QTest::addColumn<bool>("forget");
+        QTest::newRow("sign out") << false;
+        QTest::newRow("sign out and forget password") << true;
+    }
+    void signingOutDoesNotWaitForTheStore() {
+        QFETCH(bool, forget);
+        DashboardFixture f;
+        f.openWith(overview(twoApps()));
+        f.store->delay = 1h;
+        QSignalSpy signedOut(f.state.get(), &DashboardState::signedOut);
+        forget ? f.state->forgetEverything() : f.state->signOut();
+        QCOMPARE(signedOut.count(), 1); // before the call returned
+        QVERIFY(!f.api->token());
+        QCOMPARE(f.api->hasPassword(), !forget);
+        QVERIFY(f.store->entries.contains("token")); // still being removed
     }
 
     // During an outage the last overview stays, but the charts' window moves on with the clock
