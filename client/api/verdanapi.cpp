@@ -215,6 +215,7 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
     QUrl url = baseUrl_;
     url.setPath(path, QUrl::TolerantMode);
 
+    bool sentAgain = false;
     for (int followed = 0;; ++followed) {
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -231,6 +232,18 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
                 request.setRawHeader(name, value);
         }
 
+        // A kept-alive connection may be closed by the service (or a proxy before it) at the
+        // moment a request goes out on it. A GET that meets that is sent again once, below; a
+        // POST must not be sent twice, so it never meets a kept-alive connection: it goes on
+        // one of its own, opened for it and closed after its answer (a pool apart from the
+        // GETs', by the name its certificate is checked against, which is the host's all the
+        // same). That costs a TLS handshake per POST.
+        const bool idempotent = method == "GET";
+        if (!idempotent) {
+            request.setPeerVerifyName(url.host());
+            request.setRawHeader("Connection", "close");
+        }
+
         // The body goes with a Content-Length, 0 when there is none, and can be read only once,
         // so Qt cannot send the request a second time after a lost connection (OnceBody).
         request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
@@ -242,6 +255,14 @@ QCoro::Task<Answer> VerdanApi::send(QByteArray method, QString path, QByteArray 
         co_await ReplyFinished(raw);
 
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // Qt found the connection closed after the request went out and before an answer began,
+        // and would have sent it again (OnceBody refused): a GET is safe to send again, once.
+        if (idempotent && !sentAgain && !statusAttribute.isValid() &&
+            reply->error() == QNetworkReply::ContentReSendError) {
+            sentAgain = true;
+            --followed;
+            continue;
+        }
         if (!statusAttribute.isValid() || !arrivedWhole(reply->error(), statusAttribute.toInt())) {
             dropConnectionsWhenIdle(raw);
             throw std::runtime_error(statusAttribute.isValid() ? "the answer did not arrive whole"

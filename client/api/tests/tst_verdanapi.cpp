@@ -55,6 +55,8 @@ private slots:
     void brokenAnswers();
     void lostRequestsAreNotSentAgain_data();
     void lostRequestsAreNotSentAgain();
+    void staleConnectionGetIsSentAgainOnce_data();
+    void staleConnectionGetIsSentAgainOnce();
     void http2IsNotNegotiated();
     void hostileNesting_data();
     void hostileNesting();
@@ -368,15 +370,38 @@ void TestVerdanApi::lateSignInAnswerStillStoresToken() {
     QCOMPARE(f.api->token(), std::optional<QString>("late"));
 }
 
+namespace {
+// An overview fetch as a call without a result, for failureOf.
+QCoro::Task<> overview(VerdanApi &api) {
+    co_await api.overview();
+}
+} // namespace
+
+// GETs share one kept-alive connection; each POST goes on a connection of its own, closed
+// after its answer, and leaves the GETs' connection alone.
 void TestVerdanApi::connectionsAreReused() {
     ApiFixture f;
-    f.server.enqueue(QList<ScriptedAnswer>{{.status = 200}, {.status = 200}, {.status = 200}});
-    QVERIFY(!failureOf(f.api->emailMeACode()));
+    const auto listing = ScriptedAnswer::json(200, R"({"apps":[],"server":{"samples":[]}})");
+    f.server.enqueue(QList<ScriptedAnswer>{listing, {.status = 200}, listing, {.status = 200},
+                                           listing});
+    QVERIFY(!failureOf(overview(*f.api)));
     QVERIFY(!failureOf(f.api->redeploy("a")));
+    QVERIFY(!failureOf(overview(*f.api)));
     QVERIFY(!failureOf(f.api->emailMeACode()));
-    QCOMPARE(f.server.connectionCount(), 1);
+    QVERIFY(!failureOf(overview(*f.api)));
     const auto requests = f.server.requests();
-    QCOMPARE(requests.at(0).connectionId, requests.at(2).connectionId);
+    QCOMPARE(requests.size(), 5);
+    for (int get : {2, 4})
+        QCOMPARE(requests.at(get).connectionId, requests.at(0).connectionId);
+    QSet<int> postConnections;
+    for (int post : {1, 3}) {
+        QCOMPARE(requests.at(post).method, QByteArray("POST"));
+        QCOMPARE(requests.at(post).header("Connection"), QByteArray("close"));
+        QVERIFY(requests.at(post).connectionId != requests.at(0).connectionId);
+        postConnections.insert(requests.at(post).connectionId);
+    }
+    QCOMPARE(postConnections.size(), 2);
+    QCOMPARE(f.server.connectionCount(), 3);
 }
 
 // A failed connection lets go of the connections kept to the service, but only once no other
@@ -384,11 +409,13 @@ void TestVerdanApi::connectionsAreReused() {
 void TestVerdanApi::failureLeavesOtherRequestsRunning() {
     using namespace std::chrono_literals;
     ApiFixture f(5s);
-    f.server.enqueue(QList<ScriptedAnswer>{{.status = 200, .delay = 1h},
+    auto slow = ScriptedAnswer::json(200, R"({"apps":[],"server":{"samples":[]}})");
+    slow.delay = 1h;
+    f.server.enqueue(QList<ScriptedAnswer>{slow,
                                            ScriptedAnswer::dropped(),
-                                           {.status = 200},
+                                           ScriptedAnswer::json(200, R"({"apps":[],"server":{"samples":[]}})"),
                                            {.status = 200}});
-    auto waiting = f.api->emailMeACode();
+    auto waiting = overview(*f.api);
     QTRY_COMPARE(f.server.requests().size(), 1);
     const auto failure = failureOf(f.api->redeploy("a"));
     QVERIFY(failure);
@@ -396,8 +423,8 @@ void TestVerdanApi::failureLeavesOtherRequestsRunning() {
 
     f.server.answerDelayedNow();
     QVERIFY(!failureOf(std::move(waiting)));
-    // The waiting request's connection was kept, and the next request goes on it.
-    QVERIFY(!failureOf(f.api->emailMeACode()));
+    // The waiting request's connection was kept, and the next GET goes on it.
+    QVERIFY(!failureOf(overview(*f.api)));
     const auto requests = f.server.requests();
     QCOMPARE(requests.size(), 3);
     QCOMPARE(requests.at(2).connectionId, requests.at(0).connectionId);
@@ -568,25 +595,24 @@ void TestVerdanApi::brokenAnswers() {
 void TestVerdanApi::lostRequestsAreNotSentAgain_data() {
     QTest::addColumn<Call>("call");
     QTest::addColumn<bool>("reused"); // the lost request went on a kept-alive connection
-    const std::pair<const char *, Call> calls[] = {{"e-mail", Call::Email},
-                                                   {"code", Call::Code},
-                                                   {"redeploy", Call::Redeploy},
-                                                   {"overview", Call::Overview}};
+    const std::pair<const char *, Call> calls[] = {
+        {"e-mail", Call::Email}, {"code", Call::Code}, {"redeploy", Call::Redeploy}};
     for (const auto &[name, call] : calls) {
         QTest::addRow("%s, fresh connection", name) << call << false;
-        QTest::addRow("%s, kept-alive connection", name) << call << true;
+        QTest::addRow("%s, after a kept-alive GET", name) << call << true;
     }
 }
 
-// Qt sends a request again when its connection closes before an answer begins; one press
-// must reach the service once, and then fail.
+// Qt sends a request again when its connection closes before an answer begins; one press of a
+// POST must reach the service once, and then fail. A POST never goes on a kept-alive
+// connection. (A GET is sent again once: staleConnectionGetIsSentAgainOnce.)
 void TestVerdanApi::lostRequestsAreNotSentAgain() {
     QFETCH(Call, call);
     QFETCH(bool, reused);
     ApiFixture f;
     if (reused) {
-        f.server.enqueue(ScriptedAnswer{.status = 200});
-        QVERIFY(!failureOf(f.api->emailMeACode()));
+        f.server.enqueue(ScriptedAnswer::json(200, R"({"apps":[],"server":{"samples":[]}})"));
+        QVERIFY(!failureOf(run(*f.api, Call::Overview)));
     }
     const qsizetype before = f.server.requests().size();
     f.server.enqueue(ScriptedAnswer::dropped());
@@ -600,8 +626,36 @@ void TestVerdanApi::lostRequestsAreNotSentAgain() {
     QCOMPARE(f.server.requests().size(), before + 1);
     QCOMPARE(f.server.unusedAnswers(), 1);
     if (reused)
-        QCOMPARE(f.server.requests().last().connectionId, f.server.requests().first().connectionId);
+        QVERIFY(f.server.requests().last().connectionId != f.server.requests().first().connectionId);
     QVERIFY(!f.api->token());
+}
+
+// The service (or a proxy before it) closes a kept-alive connection just as the next GET goes
+// out on it: the GET is sent again, once, on a new connection. A second loss is a failure.
+void TestVerdanApi::staleConnectionGetIsSentAgainOnce_data() {
+    QTest::addColumn<bool>("lostTwice");
+    QTest::newRow("answered the second time") << false;
+    QTest::newRow("lost the second time too") << true;
+}
+void TestVerdanApi::staleConnectionGetIsSentAgainOnce() {
+    QFETCH(bool, lostTwice);
+    ApiFixture f;
+    const auto overview = ScriptedAnswer::json(200, smallOverview);
+    f.server.enqueue(overview);
+    QVERIFY(!failureOf(run(*f.api, Call::Overview)));
+    f.server.enqueue(ScriptedAnswer::dropped());
+    f.server.enqueue(lostTwice ? ScriptedAnswer::dropped() : overview);
+    f.server.enqueue(overview); // what a third sending would get
+
+    const auto failure = failureOf(run(*f.api, Call::Overview));
+    QCOMPARE(bool(failure), lostTwice);
+    if (failure)
+        QCOMPARE(failure->message, connectionMessage);
+    const auto requests = f.server.requests();
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests.at(1).connectionId, requests.at(0).connectionId); // the kept-alive one
+    QVERIFY(requests.at(2).connectionId != requests.at(1).connectionId);
+    QCOMPARE(f.server.unusedAnswers(), 1);
 }
 
 // The rules above are tested on HTTP/1.1, so that is what the client speaks even to a front end
