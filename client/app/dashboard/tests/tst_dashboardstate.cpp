@@ -493,13 +493,16 @@ private slots:
         QFETCH(bool, forget);
         DashboardFixture f;
         f.openWith(overview(twoApps()));
-        f.store->delay = 1h;
+        f.store->delay = 1s;
         QSignalSpy signedOut(f.state.get(), &DashboardState::signedOut);
         forget ? f.state->forgetEverything() : f.state->signOut();
         QCOMPARE(signedOut.count(), 1); // before the call returned
         QVERIFY(!f.api->token());
         QCOMPARE(f.api->hasPassword(), !forget);
         QVERIFY(f.store->entries.contains("token")); // still being removed
+        // The removal finishes behind, with nothing to say.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store->entries.contains("token"), 5000);
+        QVERIFY(f.messages.shown.isEmpty());
     }
 
     // During an outage the last overview stays, but the charts' window moves on with the clock
