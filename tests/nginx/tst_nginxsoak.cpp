@@ -126,22 +126,19 @@ private slots:
         clock.start();
         for (int i = 0; refreshes < 200 || redeploys < 20; ++i) {
             QTest::qWait(keepAliveMs - 15 + i % 31);
+            const bool redeploy = i % 10 == 5;
             QElapsedTimer took;
             took.start();
             try {
-                if (i % 10 == 5) {
+                if (redeploy)
                     blockingWait(api.redeploy(redeployable.at(redeploys % redeployable.size())));
-                    ++redeploys;
-                    redeployMs.append(took.nsecsElapsed() / 1e6);
-                } else {
+                else
                     blockingWait(api.overview());
-                    ++refreshes;
-                    refreshMs.append(took.nsecsElapsed() / 1e6);
-                }
+                (redeploy ? redeployMs : refreshMs).append(took.nsecsElapsed() / 1e6);
             } catch (const VerdanException &e) {
                 failures.append(QStringLiteral("#%1: %2").arg(i).arg(e.message));
-                i % 10 == 5 ? ++redeploys : ++refreshes;
             }
+            ++(redeploy ? redeploys : refreshes);
         }
         const qint64 elapsedMs = clock.elapsed();
 

@@ -2,6 +2,18 @@
 
 #include "chartcards.h"
 
+namespace {
+
+// Each window's hours put into `format` ("%1h").
+QStringList labelled(const QString &format) {
+    QStringList labels;
+    for (const int hours : chartcards::windowHours)
+        labels.append(format.arg(hours));
+    return labels;
+}
+
+} // namespace
+
 QVariantList ChartWindows::hours() {
     QVariantList list;
     for (const int hours : chartcards::windowHours)
@@ -10,17 +22,11 @@ QVariantList ChartWindows::hours() {
 }
 
 QStringList ChartWindows::segmentLabels() {
-    QStringList labels;
-    for (const int hours : chartcards::windowHours)
-        //: A window of so many hours in the narrow layout's selector ("24h").
-        labels.append(tr("%1h").arg(hours));
-    return labels;
+    //: A window of so many hours in the narrow layout's selector ("24h").
+    return labelled(tr("%1h"));
 }
 
 QStringList ChartWindows::menuLabels() {
-    QStringList labels;
-    for (const int hours : chartcards::windowHours)
-        //: A window of so many hours in a chart card's menu ("24 h").
-        labels.append(tr("%1 h").arg(hours));
-    return labels;
+    //: A window of so many hours in a chart card's menu ("24 h").
+    return labelled(tr("%1 h"));
 }
