@@ -36,8 +36,13 @@ public:
 
     QList<Call> calls;
 
-    // The operator activates a notification's action, or the notification closes.
-    void invoke(uint id, const QString &action) { emit ActionInvoked(id, action); }
+    // The operator activates a notification's action, or the notification closes. A server
+    // that can sends a window system token for the click just before the action.
+    void invoke(uint id, const QString &action, const QString &activationToken = {}) {
+        if (!activationToken.isEmpty())
+            emit ActivationToken(id, activationToken);
+        emit ActionInvoked(id, action);
+    }
     void close(uint id, uint reason) { emit NotificationClosed(id, reason); }
 
 public slots:
@@ -49,6 +54,7 @@ public slots:
     QString GetServerInformation(QString &vendor, QString &version, QString &specVersion);
 
 signals:
+    void ActivationToken(uint id, const QString &activationToken);
     void ActionInvoked(uint id, const QString &actionKey);
     void NotificationClosed(uint id, uint reason);
 

@@ -1,6 +1,7 @@
 #include "freedesktopnotifier.h"
 
 #include "buildconfig.h"
+#include "launchactivation.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -27,6 +28,11 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject *parent)
     if (!bus_.isConnected())
         return;
     // Subscribed up front: the service may start later, and its signals come to every client.
+    // A server that knows the window system sends a token proving that the operator clicked,
+    // just before the action; without it a Wayland compositor refuses the window the focus.
+    bus_.connect(QLatin1String(serviceName), QLatin1String(objectPath),
+                 QLatin1String(interfaceName), QStringLiteral("ActivationToken"), this,
+                 SLOT(onActivationToken(uint, QString)));
     bus_.connect(QLatin1String(serviceName), QLatin1String(objectPath),
                  QLatin1String(interfaceName), QStringLiteral("ActionInvoked"), this,
                  SLOT(onActionInvoked(uint, QString)));
@@ -104,9 +110,16 @@ void FreedesktopNotifier::onNotified(QDBusPendingCallWatcher *watcher) {
         send(*waiting_);
 }
 
+void FreedesktopNotifier::onActivationToken(uint id, const QString &token) {
+    if (id != 0 && id == shown_)
+        activationToken_ = LaunchActivation::sanitized(token.toUtf8());
+}
+
 void FreedesktopNotifier::onActionInvoked(uint id, const QString &action) {
+    // A token is good for one activation, and only for the action it came before.
+    const QByteArray token = std::exchange(activationToken_, QByteArray());
     if (id != 0 && id == shown_ && action == defaultAction)
-        activate();
+        activate(token);
 }
 
 // A closed notice cannot be replaced: the next one is new.

@@ -26,6 +26,7 @@ protected:
     void send(const Notice &notice) override;
 
 private slots:
+    void onActivationToken(uint id, const QString &token);
     void onActionInvoked(uint id, const QString &action);
     void onNotificationClosed(uint id, uint reason);
 
@@ -41,4 +42,5 @@ private:
     bool calling_ = false;
     uint replaces_ = 0; // the notice on show, for the next one to replace; 0 for none
     uint shown_ = 0;    // the last notice shown, closed or not: its action may still arrive
+    QByteArray activationToken_; // sent for `shown_` just before its action, for the window
 };

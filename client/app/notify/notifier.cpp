@@ -10,8 +10,8 @@ void Notifier::notify(const Notice &notice, QWindow *window) {
     send(notice);
 }
 
-void Notifier::activate() {
-    raiseWindow(window_);
+void Notifier::activate(const QByteArray &token) {
+    raiseWindow(window_, token);
     emit activated();
 }
 

@@ -29,8 +29,9 @@ signals:
 
 protected:
     virtual void send(const Notice &notice) = 0;
-    // For the platform side: the operator chose the notice's default action.
-    void activate();
+    // For the platform side: the operator chose the notice's default action; `token` is the
+    // activation token or startup id the notification service gave for it, if any.
+    void activate(const QByteArray &token = {});
 
 private:
     // Defined once per platform (platformnotifier*.cpp).
