@@ -41,10 +41,12 @@ PlatformServices &platformServices() {
 
 void registerPlatformServices() {
     auto &services = platformServices();
-    registerService("credential store",
-                    [&] { services.credentialStore = [] { return makePlatformCredentialStore(); }; });
+    registerService("credential store", [&] {
+        services.credentialStore = [] { return makePlatformCredentialStore(); };
+    });
     registerService("folder lookup", [&] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         if (folder.isEmpty())
             throw std::runtime_error("the per-user data folder is unknown");
         services.folderLookup = [] {
@@ -53,12 +55,11 @@ void registerPlatformServices() {
     });
     registerService("URL launcher", [&] {
         services.urlLauncher = [](const QUrl &url) {
-#ifdef _WIN32
-            // ShellExecute starts the program a file address names and hands any other scheme
-            // to whatever is registered for it: of the service's addresses, only web ones go.
+            // The desktop hands any scheme to whatever is registered for it (ShellExecute even
+            // starts the program a file address names; xdg-open opens local files and custom
+            // handlers): of the addresses the service sends, only web ones go.
             if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
                 return false;
-#endif
             return QDesktopServices::openUrl(url);
         };
     });
