@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 
 TrayNotifier::TrayNotifier(QObject *parent) : Notifier(parent) {
-    connect(&icon_, &TrayIcon::clicked, this, &TrayNotifier::activate);
+    connect(&icon_, &TrayIcon::clicked, this, [this] { activate(); });
     // The icon goes with the program; left behind, it stays until the mouse passes over it.
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, &icon_, &TrayIcon::remove);
