@@ -63,21 +63,22 @@ T.TextField {
         color: control.accent
         visible: control.activeFocus && !control.readOnly
                  && control.selectionStart === control.selectionEnd
+        opacity: caret.shown ? 1 : 0
 
+        // Blinks until the field has gone 10 s without input, then rests, shown. Keys, clicks
+        // and input method events on the field count as input by themselves.
+        CaretBlink {
+            id: caret
+            objectName: "caretBlink"
+            target: control
+            // Also false while the field is hidden: `visible` is the effective visibility.
+            active: cursor.visible
+        }
         Connections {
             target: control
-            function onCursorPositionChanged() {
-                cursor.opacity = 1
-                blink.restart()
-            }
-        }
-        Timer {
-            id: blink
-            running: cursor.visible
-            repeat: true
-            interval: 530
-            onTriggered: cursor.opacity = cursor.opacity > 0 ? 0 : 1
-            onRunningChanged: cursor.opacity = 1
+            function onCursorPositionChanged() { caret.poke() }
+            function onTextChanged() { caret.poke() }
+            function onPreeditTextChanged() { caret.poke() }
         }
     }
 
