@@ -54,6 +54,9 @@ T.TextField {
     placeholderTextColor: Theme.onSurfaceVariant
 
     Accessible.name: label !== "" ? label : placeholderText
+    // Qt writes the placeholder over Accessible.description whenever assistive tools connect:
+    // the accessible item answers this instead; the binding still tells them of changes.
+    readonly property string accessibleDescription: supportLine
     Accessible.description: supportLine
 
     cursorDelegate: Rectangle {

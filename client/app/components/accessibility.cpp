@@ -107,6 +107,15 @@ public:
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Name && plainText(item()))
             return item()->property("text").toString();
+        // Qt Quick Controls' text fields write their placeholder text over the description
+        // bound in QML when assistive tools connect (and on completion while one is
+        // connected); a field whose description is something else says so in
+        // `accessibleDescription`.
+        if (type == QAccessible::Description) {
+            const QVariant declared = item()->property("accessibleDescription");
+            if (declared.isValid())
+                return declared.toString();
+        }
         if (!masked())
             return QAccessibleQuickItem::text(type);
         switch (type) {
@@ -118,11 +127,6 @@ public:
         case QAccessible::Value:
             // Every text query (ranges, counts, words) is answered from this.
             return mask();
-        case QAccessible::Description: {
-            // Qt blanks every text of a password field; its hint line is no secret.
-            const auto *attached = QQuickAccessibleAttached::attachedProperties(item());
-            return attached ? attached->description() : QString();
-        }
         default:
             return QAccessibleQuickItem::text(type);
         }

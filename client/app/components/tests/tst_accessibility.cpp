@@ -70,6 +70,8 @@ private slots:
     void hiddenItemsAreNotInTheTree();
     void passwordFieldGivesNameAndMaskOnly();
     void plainFieldGivesItsText();
+    void fieldKeepsItsHintLineWhenToolsConnect_data();
+    void fieldKeepsItsHintLineWhenToolsConnect();
 
 private:
     QQuickItem *create(const QByteArray &qml);
@@ -228,6 +230,47 @@ void AccessibilityTest::plainFieldGivesItsText() {
     QAccessibleInterface *iface = accessible(field);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Username"));
     QCOMPARE(iface->textInterface()->text(0, 6), QStringLiteral("quelby"));
+}
+
+void AccessibilityTest::fieldKeepsItsHintLineWhenToolsConnect_data() {
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("hint") << QByteArray("OutlinedTextField { label: 'Username';"
+                                        " supportingText: 'The name you sign in with' }")
+                          << "The name you sign in with";
+    QTest::newRow("password") << QByteArray(
+                                     "OutlinedTextField { label: 'App Verdan password';"
+                                     " password: true; text: 's3cret pass';"
+                                     " supportingText: 'In Bitwarden: APP_VERDAN_PASSWORD' }")
+                              << "In Bitwarden: APP_VERDAN_PASSWORD";
+    QTest::newRow("error") << QByteArray("OutlinedTextField { label: '6-digit code';"
+                                         " supportingText: 'From the app'; error: true;"
+                                         " errorText: 'Wrong code' }")
+                           << "Wrong code";
+    // A placeholder is no hint line: it is the field's name where it has no label.
+    QTest::newRow("placeholder") << QByteArray("OutlinedTextField { dense: true;"
+                                               " placeholderText: 'Search apps' }")
+                                 << "";
+}
+
+void AccessibilityTest::fieldKeepsItsHintLineWhenToolsConnect() {
+    QFETCH(QByteArray, qml);
+    QFETCH(QString, description);
+    QQuickItem *field = create(qml);
+    QVERIFY(field);
+    // What Qt Quick Controls do when an assistive tool connects, and on creation while one is
+    // connected: the field's accessible description becomes its placeholder text.
+    QAccessible::setActive(true);
+    QAccessibleInterface *iface = accessible(field);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QVERIFY(!iface->text(QAccessible::Description).contains(u"s3cret"));
+
+    // It follows the hint line: an error's text takes its place, and leaves it again.
+    field->setProperty("errorText", "Not accepted");
+    field->setProperty("error", true);
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Not accepted"));
+    field->setProperty("error", false);
+    QCOMPARE(iface->text(QAccessible::Description), field->property("supportingText").toString());
 }
 
 QTEST_MAIN(AccessibilityTest)
