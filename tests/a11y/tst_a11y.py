@@ -210,6 +210,20 @@ SIGN_IN_SCREEN = [
     ("label", "The code comes from your authenticator app or the email."),
 ]
 
+# The sign-in screen's fields and their descriptions, which are their hint lines.
+SIGN_IN_HINTS = {
+    ("text", "Username"): "",
+    ("password text", "App Verdan password"): "In Bitwarden: APP_VERDAN_PASSWORD",
+    ("text", "6-digit code"): "",
+}
+
+
+def assert_hint_lines(test, client):
+    """Each field on the sign-in screen reads its hint line as its description, read afresh."""
+    for (role, name), hint in SIGN_IN_HINTS.items():
+        test.assertEqual(client.wait_for(role, name).accessible.description, hint, name)
+
+
 # What must not be in the tree on a screen: (role, name).
 NEVER_SHOWN = [
     ("push button", "Show password"),
@@ -279,6 +293,7 @@ class A11yTest(unittest.TestCase):
         for expected in SIGN_IN_SCREEN:
             self.assertIn(expected, names)
         self.assertOnlyWhatIsShown(client)
+        assert_hint_lines(self, client)
 
     def test_password_field_exposes_only_the_mask(self):
         # What a screen reader hears while it is typed: text-changed events carry the inserted
@@ -311,6 +326,11 @@ class A11yTest(unittest.TestCase):
                    "the whole password typed")
         self.assertEqual(client.text_of("password text", "App Verdan password"), "\u2022" * 11)
         self.assertNotIn("s3cret", text)
+        # Its name and description stay what they were, the hint line among them.
+        field = client.wait_for("password text", "App Verdan password").accessible
+        self.assertEqual(field.description, "In Bitwarden: APP_VERDAN_PASSWORD")
+        for told in (field.name, field.description):
+            self.assertNotIn("s3cret", told)
 
     def test_buttons_work_through_the_press_action(self):
         client = self.client()
@@ -339,6 +359,8 @@ class A11yTest(unittest.TestCase):
         client.press("menu item", "Sign out")
         client.wait_for("push button", "Sign in")
         self.assertFalse(client.find("alert", notice))
+        # This screen was made while the accessibility bus was already listening.
+        assert_hint_lines(self, client)
 
 
 # The dashboard with the development service's apps: (role, name). Larkspur Notes is the first
