@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command in a private D-Bus session holding a throwaway, unlocked gnome-keyring, so
-# that a test may lock the keyring without touching anyone else's. Exits 77 (skip) when the
-# tools are missing.
+# that a test may lock the keyring without touching anyone else's (and unlock it again with the
+# password it is given). Exits 77 (skip) when the tools are missing.
 set -eu
 command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null || {
     echo "dbus-run-session or gnome-keyring-daemon missing: skipping" >&2
@@ -13,9 +13,9 @@ mkdir -p "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_DATA_HOME="$scratch/home/.local/share"
-export VERDAN_TEST_PRIVATE_KEYRING=1
+export VERDAN_TEST_PRIVATE_KEYRING=1 VERDAN_TEST_KEYRING_PASSWORD=throwaway
 dbus-run-session -- sh -c '
-    eval "$(printf throwaway | gnome-keyring-daemon --unlock --components=secrets |
-        sed "s/^/export /")"
+    eval "$(printf %s "$VERDAN_TEST_KEYRING_PASSWORD" |
+        gnome-keyring-daemon --unlock --components=secrets | sed "s/^/export /")"
     "$@"
 ' private-keyring "$@"
