@@ -13,8 +13,8 @@ Item {
 
     required property VerdanApi api
     property Item messages
-    // `problem`: what the sign-in screen should say first, or empty.
-    signal signedOut(string problem)
+    // A sign-out's problems come later, through `messages`, which outlive the screen.
+    signal signedOut()
 
     // Layout class of the body's width.
     readonly property bool wide: dash.wide
@@ -36,7 +36,7 @@ Item {
         api: screen.api
         window: screen.Window.window
         bodyWidth: body.width
-        onSignedOut: problem => screen.signedOut(problem)
+        onSignedOut: screen.signedOut()
         // Straight to the message area, which outlives this screen as the messages of
         // redeploys still running may.
         Component.onCompleted: {

@@ -263,7 +263,7 @@ QCoro::Task<> DashboardState::runSignOut(bool forget) {
     QCoro::Task<> removal = forget ? api->forgetEverything() : api->signOut();
     const std::shared_ptr<MessageOutlet> messages = messages_;
     if (self)
-        emit self->signedOut(QString());
+        emit self->signedOut();
     try {
         co_await std::move(removal);
     } catch (const CredentialStoreError &e) {

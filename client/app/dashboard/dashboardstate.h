@@ -142,9 +142,8 @@ signals:
     void layoutChanged();
     void pullRefreshingChanged();
     void chartsChanged();
-    // Signed out: the gate decides again. `problem` is what the sign-in screen should say
-    // first, when the stored token could not be removed; empty otherwise.
-    void signedOut(const QString &problem);
+    // Signed out: the gate decides again. What the store says afterwards goes to `messages`.
+    void signedOut();
 
 private:
     QCoro::Task<> runRefresh(bool pulled);

@@ -42,8 +42,7 @@ Item {
         SignIn {
             objectName: "signIn"
             api: gate.api
-            notice: decision.signOutProblem !== "" ? decision.signOutProblem
-                                                  : decision.loadProblem
+            notice: decision.loadProblem
             onSignedIn: decision.onSignedIn()
         }
     }
@@ -54,7 +53,7 @@ Item {
             objectName: "dashboard"
             api: gate.api
             messages: gate.messages
-            onSignedOut: problem => decision.onSignedOut(problem)
+            onSignedOut: decision.onSignedOut()
         }
     }
 }

@@ -35,14 +35,6 @@ QCoro::Task<> StartState::load() {
     decide();
 }
 
-void StartState::onSignedOut(const QString &problem) {
-    if (signOutProblem_ != problem) {
-        signOutProblem_ = problem;
-        emit signOutProblemChanged();
-    }
-    decide();
-}
-
 void StartState::decide() {
     Screen next = Screen::Loading;
     if (loaded_)

@@ -16,7 +16,6 @@ class StartState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(VerdanApi *api READ api WRITE setApi NOTIFY apiChanged REQUIRED)
     Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged)
     Q_PROPERTY(QString loadProblem READ loadProblem NOTIFY loadProblemChanged)
-    Q_PROPERTY(QString signOutProblem READ signOutProblem NOTIFY signOutProblemChanged)
 
 public:
     enum class Screen { Loading, SignIn, Dashboard };
@@ -29,14 +28,12 @@ public:
     Screen screen() const { return screen_; }
     // Set when loading the remembered credentials failed; the first sign-in screen says so.
     QString loadProblem() const { return loadProblem_; }
-    // Set when the last sign-out could not remove the stored token; the sign-in screen says so.
-    QString signOutProblem() const { return signOutProblem_; }
 
     // Starts loading; called by QML once the object is complete.
     void start();
 
     Q_INVOKABLE void onSignedIn() { decide(); }
-    Q_INVOKABLE void onSignedOut(const QString &problem = QString());
+    Q_INVOKABLE void onSignedOut() { decide(); }
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -45,7 +42,6 @@ signals:
     void apiChanged();
     void screenChanged();
     void loadProblemChanged();
-    void signOutProblemChanged();
 
 private:
     QCoro::Task<> load();
@@ -56,5 +52,4 @@ private:
     bool started_ = false;
     Screen screen_ = Screen::Loading;
     QString loadProblem_;
-    QString signOutProblem_;
 };

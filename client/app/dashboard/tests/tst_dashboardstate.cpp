@@ -431,7 +431,6 @@ private slots:
         QSignalSpy signedOut(f.state.get(), &DashboardState::signedOut);
         forget ? f.state->forgetEverything() : f.state->signOut();
         QTRY_COMPARE(signedOut.count(), 1);
-        QCOMPARE(signedOut[0][0].toString(), QString()); // nothing for the sign-in screen
         QVERIFY(!f.api->token());
         QVERIFY(!f.store->entries.contains("token"));
         QCOMPARE(f.api->hasPassword(), !forget);
@@ -474,7 +473,6 @@ private slots:
             f.state->refresh();
         }
         QTRY_COMPARE(signedOut.count(), 1);
-        QCOMPARE(signedOut[0][0].toString(), QString());
         QVERIFY(!f.api->token());
         QVERIFY(!f.api->signedIn());
         QCOMPARE(f.api->hasPassword(), how != "forget");
