@@ -34,7 +34,8 @@ for platform in offscreen xvfb-software xvfb-opengl; do
         printf '%-18s %14.3f %12.1f\n' "$c" "$cpu" "$frames"
         eval "cpu_${c//-/_}=$cpu"
     done
-    awk -v f="$cpu_field" -v e="$cpu_forever" -v b="$cpu_bare" '
-        BEGIN { printf "field / bare %.2f x   forever / bare %.2f x\n", f / b, e / b }'
+    awk -v f="$cpu_field" -v e="$cpu_forever" -v b="$cpu_bare" -v d="$cpu_dashboard_forever" '
+        BEGIN { printf "CPU / bare: field %.2f x   forever %.2f x   dashboard-forever %.2f x\n",
+                       f / b, e / b, d / b }'
     rm -rf "$out"
 done
