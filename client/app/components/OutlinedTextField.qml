@@ -72,7 +72,6 @@ T.TextField {
         // and input method events on the field count as input by themselves.
         CaretBlink {
             id: caret
-            objectName: "caretBlink"
             target: control
             // Also false while the field is hidden: `visible` is the effective visibility.
             active: cursor.visible
