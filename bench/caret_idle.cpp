@@ -9,11 +9,13 @@
 //   caret_idle dashboard [FOCUS IDLE]   the real dashboard, 12 apps, its search field focused
 //   caret_idle dashboard-forever [FOCUS IDLE]
 
+#include "dashboardscene.h"
+#include "syntheticoverview.h"
+
 #include "applicationsettings.h"
 #include "caretblink.h"
 #include "dashboardstate.h"
 #include "overview.h"
-#include "syntheticoverview.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -56,25 +58,6 @@ ApplicationWindow {
     property Item field: field
 
     TextField { id: field; x: 24; y: 24; width: 280; placeholderText: "Search apps\u2026" }
-}
-)";
-
-const QByteArray dashboardScene = R"(
-import QtQuick
-import AppVerdan
-
-Window {
-    width: 1100
-    height: 800
-    visible: true
-    color: Theme.background
-    property alias dashboard: dashboard
-
-    Dashboard {
-        id: dashboard
-        anchors.fill: parent
-        api: null // the overview is brought in by hand
-    }
 }
 )";
 

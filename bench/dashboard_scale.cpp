@@ -10,6 +10,7 @@
 //   dashboard_scale --apps N       the dashboard with N apps
 //   dashboard_scale --bare         a bare Qt Quick Controls window, for comparison
 
+#include "dashboardscene.h"
 #include "firstshownframe.h"
 #include "startup_common.h"
 
@@ -35,25 +36,6 @@
 #include <vector>
 
 namespace {
-
-const QByteArray dashboardScene = R"(
-import QtQuick
-import AppVerdan
-
-Window {
-    width: 1100
-    height: 800
-    visible: true
-    color: Theme.background
-    property alias dashboard: dashboard
-
-    Dashboard {
-        id: dashboard
-        anchors.fill: parent
-        api: null // the overview is brought in by hand
-    }
-}
-)";
 
 const QByteArray bareScene = R"(
 import QtQuick
