@@ -23,3 +23,16 @@ find_program(VERDAN_XVFB_RUN xvfb-run)
 if(VERDAN_XVFB_RUN)
     set(VERDAN_ON_XVFB ${VERDAN_XVFB_RUN} -a -s "-screen 0 1280x900x24 -noreset")
 endif()
+
+# verdan_add_wayland_test(<name> <command...>): the command runs as a client of a headless sway
+# of its own (testkit/wayland), skipped when sway is missing. Its tools' paths, for a test
+# program to compile in, are in VERDAN_WAYLAND_KIT_DEFINITIONS.
+set(VERDAN_WAYLAND_KIT_DEFINITIONS
+    XDG_TOKEN_CLIENT="$<TARGET_FILE:xdgtoken>"
+    OTHER_WINDOW="$<TARGET_FILE:verdan_other_window>"
+    FOCUSED_APP_ID="${PROJECT_SOURCE_DIR}/testkit/wayland/focused-app-id")
+function(verdan_add_wayland_test name)
+    add_test(NAME ${name}
+        COMMAND sh ${PROJECT_SOURCE_DIR}/testkit/wayland/wayland-session.sh ${ARGN})
+    set_tests_properties(${name} PROPERTIES LABELS e2e SKIP_RETURN_CODE 77)
+endfunction()

@@ -1,16 +1,13 @@
 // Activating a notice under a real Wayland compositor (a headless sway, started by
-// wayland-session.sh), with the notification service on a private bus: the compositor gives a
-// window the focus only with an activation token, which the service sends just before the
-// action. Another program's window holds the focus when the notice is clicked.
+// testkit/wayland/wayland-session.sh), with the notification service on a private bus: the
+// compositor gives a window the focus only with an activation token, which the service sends just
+// before the action. Another program's window holds the focus when the notice is clicked.
 #include "fakenotifications.h"
 #include "freedesktopnotifier.h"
 #include "privatebus.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QRasterWindow>
@@ -32,27 +29,13 @@ protected:
     }
 };
 
-QString focusedIn(const QJsonObject &node) {
-    if (node.value(QLatin1String("focused")).toBool())
-        return node.value(QLatin1String("app_id")).toString();
-    for (const char *key : {"nodes", "floating_nodes"}) {
-        for (const QJsonValue child : node.value(QLatin1String(key)).toArray()) {
-            const QString found = focusedIn(child.toObject());
-            if (!found.isNull())
-                return found;
-        }
-    }
-    return {};
-}
-
 // The app id of the window the compositor has given the keyboard focus, as its own tool says.
 QString focusedAppId() {
-    QProcess swaymsg;
-    swaymsg.start(QStringLiteral("swaymsg"),
-                  {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
-    if (!swaymsg.waitForFinished(5000))
+    QProcess reader;
+    reader.start(QStringLiteral(FOCUSED_APP_ID), {});
+    if (!reader.waitForFinished(5000))
         return {};
-    return focusedIn(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+    return QString::fromUtf8(reader.readAllStandardOutput()).trimmed();
 }
 
 // A token from the compositor, asked for as a notification server asks for one.
@@ -108,7 +91,7 @@ void TestWaylandActivation::initTestCase() {
 // waits behind it.
 void TestWaylandActivation::init() {
     other_.setProcessChannelMode(QProcess::ForwardedChannels);
-    other_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--other-window")});
+    other_.start(QStringLiteral(OTHER_WINDOW), {QString::fromLatin1(otherAppId)});
     QVERIFY(other_.waitForStarted());
     QTRY_COMPARE(focusedAppId(), QString::fromLatin1(otherAppId));
     QTRY_VERIFY(!window_.isActive());
@@ -146,13 +129,6 @@ void TestWaylandActivation::clickWithoutTokenLeavesTheFocus() {
 
 int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--other-window") == 0) {
-        QGuiApplication::setDesktopFileName(QString::fromLatin1(otherAppId));
-        PaintedWindow other;
-        other.resize(320, 200);
-        other.show();
-        return app.exec();
-    }
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ourAppId));
     TestWaylandActivation test;
     return QTest::qExec(&test, argc, argv);
