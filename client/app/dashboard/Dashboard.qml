@@ -241,6 +241,12 @@ Item {
             boundsBehavior: Flickable.DragOverBounds
             ScrollBar.vertical: ScrollBar { }
 
+            // A list at its top stays there when its header grows or shrinks (a wider window
+            // stacks the charts, a failed refresh adds its block above the tiles); left alone,
+            // it would keep its content position and slide the tiles out of sight.
+            property bool restingAtTop: true
+            onContentYChanged: restingAtTop = contentY <= originY + 0.5
+
             onDraggingChanged: {
                 if (!dragging && pull >= pullThreshold)
                     dash.pullRefresh()
@@ -301,6 +307,10 @@ Item {
                 bottomPadding: list.noneShown ? 0 : 16
                 spacing: 16
 
+                onHeightChanged: {
+                    if (list.restingAtTop && !list.dragging && !list.flicking)
+                        list.positionViewAtBeginning()
+                }
                 Component.onCompleted: screen.searchField = filterBar.searchField
                 Component.onDestruction: {
                     if (screen.searchField === filterBar.searchField)

@@ -477,6 +477,91 @@ private slots:
         QCOMPARE(shownWithText("App 15").size(), 1);
     }
 
+    // A list at its top stays there when its header grows or shrinks (a wider window stacks
+    // the charts, a failed refresh adds its block above the tiles): the tiles stay in sight.
+    void listAtTheTopStaysThere_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("compact to medium") << 420 << 700 << QString();
+        QTest::newRow("compact to wide") << 420 << 1100 << QString();
+        QTest::newRow("wide to medium") << 1100 << 700 << QString();
+        QTest::newRow("medium to compact") << 700 << 420 << QString();
+        QTest::newRow("another window, then medium") << 500 << 750 << "hours";
+        QTest::newRow("error block appears, compact") << 420 << 420 << "error";
+        QTest::newRow("error block appears, wide") << 1100 << 1100 << "error";
+    }
+    void listAtTheTopStaysThere() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, change);
+        window->resize(from, 800);
+        fixture->server.enqueue(overview(manyApps(30)));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("App 00").size(), 1);
+        auto *list = dashboard()->property("list").value<QQuickItem *>();
+        QVERIFY(list);
+        const auto atTop = [&] {
+            window->grabWindow(); // lays out
+            return qAbs(list->property("contentY").toDouble() -
+                        list->property("originY").toDouble()) < 0.5;
+        };
+        QVERIFY(atTop());
+
+        if (change == "hours") {
+            for (const int hours : {6, 1, 24}) {
+                dashboardState()->setProperty("hours", hours);
+                QVERIFY(atTop());
+            }
+        }
+        auto *header = list->property("headerItem").value<QQuickItem *>();
+        QVERIFY(header);
+        const double headerHeight = header->height();
+        window->resize(to, 800);
+        if (change == "error") {
+            fixture->server.enqueue(ScriptedAnswer::json(500, R"({"error":"Broken."})"));
+            QMetaObject::invokeMethod(dashboardState(), "refresh");
+            QTRY_VERIFY(dashboardState()->property("hasError").toBool());
+        }
+        QTRY_VERIFY(header->height() != headerHeight); // the new layout has been applied
+        QVERIFY(atTop());
+        const QList<QQuickItem *> tally = shownNamed(QStringLiteral("tally"));
+        QCOMPARE(tally.size(), 1);
+        const QPointF tallyTop = tally.first()->mapToItem(list, QPointF());
+        QVERIFY2(tallyTop.y() >= 0 && tallyTop.y() < 200, qPrintable(QString::number(tallyTop.y())));
+        if (change == "error") {
+            const QPointF boxTop =
+                shownNamed(QStringLiteral("refreshError")).first()->mapToItem(list, QPointF());
+            QVERIFY(boxTop.y() >= 0 && boxTop.y() < tallyTop.y());
+        }
+    }
+
+    // Scrolled down among the cards, a change of the header's height leaves the same card in
+    // sight.
+    void listAmongTheCardsStaysThere() {
+        window->resize(420, 800);
+        fixture->server.enqueue(overview(manyApps(30)));
+        QVERIFY(create());
+        QTRY_COMPARE(shownWithText("App 00").size(), 1);
+        auto *list = dashboard()->property("list").value<QQuickItem *>();
+        QVERIFY(list);
+        const auto inSight = [&](const char *name) {
+            const QList<QQuickItem *> found = shownWithText(QString::fromLatin1(name));
+            if (found.isEmpty())
+                return false;
+            const double y = found.first()->mapToItem(list, QPointF()).y();
+            return y >= 0 && y < list->height();
+        };
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 15), Q_ARG(int, 1));
+        QVERIFY(inSight("App 15"));
+        auto *header = list->property("headerItem").value<QQuickItem *>();
+        const double headerHeight = header->height();
+        window->resize(700, 800);
+        QTRY_VERIFY(header->height() != headerHeight);
+        QVERIFY(inSight("App 15"));
+        QVERIFY(!inSight("App 00"));
+    }
+
     // A store that cannot remove the token still ends the dashboard, and the sign-in screen
     // says what was left behind.
     void signOutProblemShowsOnTheSignInScreen() {
