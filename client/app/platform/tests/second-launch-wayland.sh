@@ -10,23 +10,7 @@ set -euo pipefail
 program=$1 xdgtoken=$2 other_window=$3 focused_app_id=$4
 app_id=com.appverdan.AppVerdan
 
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-    local tries=$2
-    until eval "$1"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/launch-harness.sh"
 focus_is() { [ "$("$focused_app_id")" = "$1" ]; }
 
 mkdir -p "$scratch/home"
