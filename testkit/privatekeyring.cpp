@@ -2,7 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
@@ -41,11 +41,22 @@ Q_DECLARE_METATYPE(PlainSecret)
 
 namespace {
 
+// A call to the Secret Service, answered before it returns. Plain method calls rather than
+// QDBusInterface, which first asks the object to describe itself.
+QDBusMessage call(const QString &path, const QString &interface, const QString &method,
+                  const QVariantList &arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(serviceName, path, interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message);
+}
+
+QDBusMessage callService(const QString &method, const QVariantList &arguments) {
+    return call(servicePath, QStringLiteral("org.freedesktop.Secret.Service"), method, arguments);
+}
+
 QDBusObjectPath defaultCollection() {
-    QDBusInterface service(serviceName, servicePath,
-                           QStringLiteral("org.freedesktop.Secret.Service"));
     const QDBusReply<QDBusObjectPath> collection =
-        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+        callService(QStringLiteral("ReadAlias"), {QStringLiteral("default")});
     return collection.isValid() ? collection.value() : QDBusObjectPath();
 }
 
@@ -55,10 +66,8 @@ bool lockDefaultCollection() {
     const QDBusObjectPath collection = defaultCollection();
     if (collection.path().isEmpty())
         return false;
-    QDBusInterface service(serviceName, servicePath,
-                           QStringLiteral("org.freedesktop.Secret.Service"));
-    const QDBusMessage locked = service.call(
-        QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{collection}));
+    const QDBusMessage locked = callService(
+        QStringLiteral("Lock"), {QVariant::fromValue(QList<QDBusObjectPath>{collection})});
     return locked.type() == QDBusMessage::ReplyMessage && defaultCollectionLocked();
 }
 
@@ -67,10 +76,9 @@ bool unlockDefaultCollection() {
     const QDBusObjectPath collection = defaultCollection();
     if (collection.path().isEmpty())
         return false;
-    QDBusInterface service(serviceName, servicePath,
-                           QStringLiteral("org.freedesktop.Secret.Service"));
-    const QDBusMessage opened = service.call(QStringLiteral("OpenSession"), QStringLiteral("plain"),
-                                             QVariant::fromValue(QDBusVariant(QString())));
+    const QDBusMessage opened =
+        callService(QStringLiteral("OpenSession"),
+                    {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))});
     if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() != 2)
         return false;
     const PlainSecret password{opened.arguments().at(1).value<QDBusObjectPath>(),
@@ -79,15 +87,12 @@ bool unlockDefaultCollection() {
                                QStringLiteral("text/plain")};
     // gnome-keyring's own way in for tools that hold the password; the standard Unlock would
     // ask the desktop's prompter.
-    QDBusInterface keyring(
-        serviceName, servicePath,
-        QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"));
-    const QDBusMessage unlocked =
-        keyring.call(QStringLiteral("UnlockWithMasterPassword"), QVariant::fromValue(collection),
-                     QVariant::fromValue(password));
-    QDBusInterface session(serviceName, password.session.path(),
-                           QStringLiteral("org.freedesktop.Secret.Session"));
-    session.call(QStringLiteral("Close"));
+    const QDBusMessage unlocked = call(
+        servicePath, QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+        QStringLiteral("UnlockWithMasterPassword"),
+        {QVariant::fromValue(collection), QVariant::fromValue(password)});
+    call(password.session.path(), QStringLiteral("org.freedesktop.Secret.Session"),
+         QStringLiteral("Close"));
     return unlocked.type() == QDBusMessage::ReplyMessage && !defaultCollectionLocked();
 }
 
@@ -95,10 +100,8 @@ bool defaultCollectionLocked() {
     const QDBusObjectPath collection = defaultCollection();
     if (collection.path().isEmpty())
         return false;
-    QDBusInterface properties(serviceName, collection.path(),
-                              QStringLiteral("org.freedesktop.DBus.Properties"));
-    const QDBusReply<QDBusVariant> locked =
-        properties.call(QStringLiteral("Get"), QStringLiteral("org.freedesktop.Secret.Collection"),
-                        QStringLiteral("Locked"));
+    const QDBusReply<QDBusVariant> locked = call(
+        collection.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+        {QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
     return locked.isValid() && locked.value().variant().toBool();
 }
