@@ -2,6 +2,7 @@
 // Uses its own key name so that it never touches the program's real key.
 #include "filecredentialstore.h"
 #include "linuxcredentialpath.h"
+#include "privatekeyring.h"
 #include "secretserviceprotector.h"
 #include "settle.h"
 #include "threadedcredentialstore.h"
@@ -9,9 +10,6 @@
 #include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusMetaType>
-#include <QDBusReply>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,19 +30,6 @@ bool secretServiceReachable() {
     const QString name = QStringLiteral("org.freedesktop.secrets");
     return bus.interface()->isServiceRegistered(name).value() ||
            bus.interface()->activatableServiceNames().value().contains(name);
-}
-
-bool lockDefaultCollection() {
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
-                           QStringLiteral("/org/freedesktop/secrets"),
-                           QStringLiteral("org.freedesktop.Secret.Service"));
-    const QDBusReply<QDBusObjectPath> collection =
-        service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
-    if (!collection.isValid())
-        return false;
-    const QDBusMessage locked = service.call(
-        QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{collection.value()}));
-    return locked.type() == QDBusMessage::ReplyMessage;
 }
 
 int modeOf(const QString &path) {
