@@ -6,10 +6,10 @@
 //
 // Built with the demo build's settings (service address and trust anchor compiled in).
 
+#include "applicationsettings.h"
 #include "clientwindow.h"
 #include "platformservices.h"
 #include "theme.h"
-#include "applicationsettings.h"
 #include "verdanapi.h"
 
 #include <QCommandLineParser>
@@ -22,9 +22,18 @@
 #include <cstdio>
 
 namespace {
-int fail(const char *what) {
-    std::fprintf(stderr, "demo: %s\n", what);
+int fail(const char *what, const QString &why = {}) {
+    std::fprintf(stderr, "demo: %s%s\n", what, qPrintable(why));
     return 1;
+}
+
+// What the sign-in screen shows, for the line of a failure.
+QString shownBy(QObject *signInState) {
+    if (signInState->property("busy").toBool())
+        return QStringLiteral(" (the sign-in screen is still waiting)");
+    const QString message = signInState->property("message").toString();
+    return message.isEmpty() ? QString()
+                             : QStringLiteral(" (the sign-in screen says \"%1\")").arg(message);
 }
 
 QString readCode(const QString &path) {
@@ -50,9 +59,10 @@ int main(int argc, char *argv[]) {
         Theme::instance()->setMode(Theme::Mode::Dark);
     else if (options.value("theme") == u"light")
         Theme::instance()->setMode(Theme::Mode::Light);
-    const QString suffix = options.isSet("theme")
-        ? QStringLiteral("-%1-%2").arg(options.value("theme"), options.value("width"))
-        : QString();
+    const QString suffix =
+        options.isSet("theme")
+            ? QStringLiteral("-%1-%2").arg(options.value("theme"), options.value("width"))
+            : QString();
     QDir().mkpath(out);
 
     registerPlatformServices();
@@ -82,11 +92,13 @@ int main(int argc, char *argv[]) {
     const QString before = readCode(options.value("code-file"));
     state->setProperty("passwordField", options.value("password"));
     QMetaObject::invokeMethod(state, "emailMeACode");
-    if (!QTest::qWaitFor([&] {
-            const QString code = readCode(options.value("code-file"));
-            return !code.isEmpty() && code != before;
-        }, 15000))
-        return fail("no code arrived");
+    if (!QTest::qWaitFor(
+            [&] {
+                const QString code = readCode(options.value("code-file"));
+                return !code.isEmpty() && code != before;
+            },
+            15000))
+        return fail("no code arrived", shownBy(state));
     (void)QTest::qWaitFor([&] { return !state->property("busy").toBool(); }, 15000);
     const QString code = readCode(options.value("code-file"));
     state->setProperty("codeField", code.left(3) + u' ' + code.mid(3));
@@ -95,7 +107,7 @@ int main(int argc, char *argv[]) {
     QMetaObject::invokeMethod(state, "signIn");
 
     if (!client.waitFor("dashboard", 20000))
-        return fail("signing in did not reach the dashboard");
+        return fail("signing in did not reach the dashboard", shownBy(state));
     QTest::qWait(2500); // the first overview arrives
     const QString dashboardPicture = out + "/3-after-sign-in.png";
     client.grab(dashboardPicture);
