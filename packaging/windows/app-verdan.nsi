@@ -74,8 +74,33 @@ Function .onInit
     SetShellVarContext current
 FunctionEnd
 
+; A running program holds its executable open: Windows refuses to replace or delete it, while
+; the files around it would be replaced or deleted under the running program. So nothing is
+; touched until it is closed; a silent run gives up at once (exit code 2).
+!macro DEFINE_WAIT_FOR_PROGRAM_CLOSED PREFIX
+Function ${PREFIX}WaitForProgramClosed
+    ${IfNot} ${FileExists} "$INSTDIR\${EXE}"
+        Return
+    ${EndIf}
+    retry:
+    ClearErrors
+    FileOpen $0 "$INSTDIR\${EXE}" a
+    ${IfNot} ${Errors}
+        FileClose $0
+        Return
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then click Retry." \
+        /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+FunctionEnd
+!macroend
+!insertmacro DEFINE_WAIT_FOR_PROGRAM_CLOSED ""
+!insertmacro DEFINE_WAIT_FOR_PROGRAM_CLOSED "un."
+
 Section "${PRODUCT}" SecProgram
     SectionIn RO
+    Call WaitForProgramClosed
     SetOutPath "$INSTDIR"
     ; An installed version's files go first, by its own uninstaller (run in place, keeping the
     ; sign-in): a DLL or module it had and this one has not would otherwise stay and might
@@ -122,6 +147,7 @@ SectionEnd
 
 Function un.onInit
     SetShellVarContext current
+    Call un.WaitForProgramClosed
     ; /FORGET ticks "Forget the saved sign-in", for a silent uninstall (/S /FORGET).
     ${GetParameters} $0
     ClearErrors

@@ -2,7 +2,8 @@
 # The Windows installer end to end under Wine: install silently into a fresh prefix, sign in
 # through the installed program's real window (keys typed by xdotool) against the development
 # service on 127.0.0.1, check the saved sign-in, the second start that raises the first
-# window, the restart that goes straight to the dashboard, and both kinds of silent uninstall.
+# window, an install and an uninstall refused while it runs, the restart that goes straight to
+# the dashboard, and both kinds of silent uninstall.
 #
 #   installer-e2e.sh INSTALLER SERVICE STATE PORT
 #
@@ -95,6 +96,24 @@ wait_for 10 bash -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $first_wind
 [ "$(xdotool search --onlyvisible --name '^App Verdan$' | wc -l)" -eq 1 ] ||
     fail "more than one App Verdan window"
 step "second start exited 0; the first window is viewable and active"
+
+# --- an install or uninstall over the running program touches nothing -----------------------
+listing() { find "$install_dir" -printf '%P %s %T@\n' | sort; }
+before=$(listing)
+"$wine" "$installer" /S
+status=$?
+[ $status -eq 2 ] || fail "the install over the running program exited $status, not 2"
+# Run in place (_?=, as the installer runs it) to see its exit code; the folder's short name,
+# as Wine quotes an argument with a space and the uninstaller reads _?= only unquoted.
+in_place=$("$wine" winepath -s "$("$wine" winepath -w "$install_dir" 2>/dev/null)" 2>/dev/null)
+"$wine" "$install_dir/uninstall.exe" /S "_?=$in_place"
+status=$?
+[ $status -eq 2 ] || fail "the uninstall of the running program exited $status, not 2"
+[ "$(listing)" = "$before" ] || fail "files changed under the running program:
+$(diff <(echo "$before") <(listing) | head -10)"
+kill -0 "$first_pid" 2>/dev/null || fail "the first program ended"
+[ "$(reg_value DisplayName)" = "App Verdan" ] || fail "the uninstall entry went"
+step "silent install and uninstall while the program runs: exit 2, no file touched"
 
 # --- quit, restart: straight to the dashboard -----------------------------------------------
 quit_app "$first_pid"
