@@ -5,6 +5,7 @@
 #include "privatebus.h"
 #include "blockingwait.h"
 #include "clientwindow.h"
+#include "codesignin.h"
 #include "dashboardstate.h"
 #include "memorycredentialstore.h"
 #include "verdanapi.h"
@@ -25,13 +26,6 @@
 
 namespace {
 const QString password = QStringLiteral("e2e-password");
-
-QString readCode(const QString &stateFolder) {
-    QFile file(stateFolder + QStringLiteral("/last-code.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
 
 // One app as the service serves it, and whether the dashboard should offer its redeploy.
 struct ServedApp {
@@ -121,21 +115,6 @@ QList<QQuickItem *> fieldsLabelled(const ClientWindow &client, const QString &la
         [&](QQuickItem *item) { return item->property("label").toString() == label; });
 }
 
-// Signs in through the sign-in screen's state with an e-mailed code; true on the dashboard.
-bool signInWithCode(const ClientWindow &client, const QString &stateFolder) {
-    if (!client.waitFor("signIn"))
-        return false;
-    QObject *signIn = client.find("signInState");
-    if (!signIn)
-        return false;
-    signIn->setProperty("passwordField", password);
-    QMetaObject::invokeMethod(signIn, "emailMeACode");
-    if (!QTest::qWaitFor([&] { return !signIn->property("busy").toBool(); }, 10000))
-        return false;
-    signIn->setProperty("codeField", readCode(stateFolder));
-    QMetaObject::invokeMethod(signIn, "signIn");
-    return client.waitFor("dashboard", 20000);
-}
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -174,7 +153,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!signIn->property("busy").toBool(), 10000);
         QCOMPARE(signIn->property("message").toString(),
                  QStringLiteral("Code sent to your email (works 10 minutes)."));
-        const QString code = readCode(state.path());
+        const QString code = lastEmailedCode(state.path());
         QCOMPARE(code.size(), 6);
         signIn->setProperty("codeField", code.left(3) + u' ' + code.mid(3));
         QVERIFY(QMetaObject::invokeMethod(signIn, "signIn"));
@@ -199,7 +178,7 @@ private slots:
         signIn = client.find("signInState");
         QVERIFY(QMetaObject::invokeMethod(signIn, "emailMeACode"));
         QTRY_VERIFY_WITH_TIMEOUT(!signIn->property("busy").toBool(), 10000);
-        signIn->setProperty("codeField", readCode(state.path()));
+        signIn->setProperty("codeField", lastEmailedCode(state.path()));
         QVERIFY(QMetaObject::invokeMethod(signIn, "signIn"));
         QVERIFY(client.waitFor("dashboard"));
         blockingWait(api.forgetEverything());
@@ -251,7 +230,7 @@ private slots:
         client.click(client.shownWithText("Email me a code").first());
         QTRY_COMPARE_WITH_TIMEOUT(
             client.shownWithText("Code sent to your email (works 10 minutes).").size(), 1, 20000);
-        const QString code = readCode(state.path());
+        const QString code = lastEmailedCode(state.path());
         QCOMPARE(code.size(), 6);
         client.click(fieldsLabelled(client, "6-digit code").first());
         client.type(code);
@@ -345,7 +324,7 @@ private slots:
                       VerdanApi::Options{service.url(), std::chrono::seconds(20), ca});
         ClientWindow client(api);
         QVERIFY(client.window());
-        QVERIFY(signInWithCode(client, state.path()));
+        QVERIFY(signInWithCode(client, password, state.path()));
         QTRY_COMPARE_WITH_TIMEOUT(client.shownWithText("Tidewater").size(), 1, 20000);
 
         // The program's own timer drives the refreshes; only its period is shortened, through

@@ -4,6 +4,7 @@
 // locked or headless session never answers. Runs in a keyring of its own
 // (testkit/private-keyring.sh), whose prompter the test stands in for (SilentPrompter).
 #include "clientwindow.h"
+#include "codesignin.h"
 #include "credentialstore.h"
 #include "linuxcredentialpath.h"
 #include "privatekeyring.h"
@@ -35,29 +36,9 @@ const QString signOutProblem =
 // The child that quits while its removal still waits: URL, CA file, service state folder.
 const char childMode[] = "--sign-out-then-wait-for-quit";
 
-QString readCode(const QString &stateFolder) {
-    QFile file(stateFolder + QStringLiteral("/last-code.txt"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-}
-
 QByteArray fileBytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Signs in through the sign-in screen's state with an e-mailed code, so that the store holds
-// the user name, the password and the token; true on the dashboard.
-bool signIn(const ClientWindow &client, const QString &stateFolder) {
-    if (!client.waitFor("signIn"))
-        return false;
-    QObject *state = client.find("signInState");
-    state->setProperty("passwordField", password);
-    QMetaObject::invokeMethod(state, "emailMeACode");
-    if (!QTest::qWaitFor([&] { return !state->property("busy").toBool(); }, 20000))
-        return false;
-    state->setProperty("codeField", readCode(stateFolder));
-    QMetaObject::invokeMethod(state, "signIn");
-    return client.waitFor("dashboard", 20000);
 }
 
 // Opens the top bar's menu and clicks the item, as an operator does.
@@ -95,7 +76,7 @@ int signOutThenWaitForQuit(int argc, char *argv[]) {
         makePlatformCredentialStore(),
         VerdanApi::Options{QUrl(QString::fromLocal8Bit(argv[2])), std::chrono::seconds(20), ca});
     ClientWindow client(api);
-    if (!client.window() || !signIn(client, QString::fromLocal8Bit(argv[4])))
+    if (!client.window() || !signInWithCode(client, password, QString::fromLocal8Bit(argv[4])))
         return 2;
     if (!lockDefaultCollection() || !chooseFromMenu(client, QStringLiteral("Sign out")))
         return 3;
@@ -163,7 +144,7 @@ private slots:
                       VerdanApi::Options{service_.url(), std::chrono::seconds(20), ca_});
         ClientWindow client(api);
         QVERIFY(client.window());
-        QVERIFY(signIn(client, serviceState_.path()));
+        QVERIFY(signInWithCode(client, password, serviceState_.path()));
         const QString path = linuxCredentialFilePath();
         const QByteArray signedIn = fileBytes(path);
         QVERIFY(!signedIn.isEmpty());
